@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/NSObject.hpp"
+#include "Sparkle/SPUStandardUpdaterController.hpp"
+#include "Sparkle/SPUUpdaterDelegate.hpp"
+#include "Sparkle/SUAppcast.hpp"
+#include "Sparkle/SUErrors.hpp"
+#include "SparkleTestSupport.hpp"
+#include "TestSupport/LoopbackServer.hpp"
+
+namespace {
+
+using namespace SparkleTest;
+using Sparkle::SPUUpdater;
+
+class FeedDelegate : public Runtime::NSObject, public Sparkle::SPUUpdaterDelegate {
+    VZ_OBJECT(FeedDelegate, Runtime::NSObject)
+public:
+    std::optional<std::string> address;
+    int asked = 0;
+    std::optional<std::string> feedURLString(SPUUpdater&) override {
+        ++asked;
+        return address;
+    }
+};
+
+class UpdateCheck : public UpdaterTest {
+protected:
+    std::shared_ptr<RecordingDriver> driver = std::make_shared<RecordingDriver>();
+    std::shared_ptr<FeedDelegate> delegate = Runtime::make<FeedDelegate>();
+
+    SPUUpdater::Ptr updater(const std::string& version, const std::string& feedURL = {}) {
+        auto u = SPUUpdater::make(hostBundle(version, feedURL), driver, delegate);
+        u->startUpdater();
+        return u;
+    }
+};
+
+// What the user is told for what the feed server answers, the running version being 1.2: the
+// newest version in the feed by the plug-in's weights, or a clear error.
+TEST_F(UpdateCheck, TellsTheOutcomeOfWhatTheFeedServerAnswers) {
+    const std::string notes = "<sparkle:releaseNotesLink>https://example.com/notes/1.3.html</sparkle:releaseNotesLink>";
+    struct Case {
+        const char* name;
+        std::string response;  // empty: nothing listens
+        std::string told;
+    } cases[] = {
+        {"newer", LoopbackServer::response(200, feed(item("1.0") + item("1.3", notes) + item("1.1"))), "found 1.3"},
+        {"newer by weight, not by text", LoopbackServer::response(200, feed(item("1.10"))), "found 1.10"},
+        {"the same", LoopbackServer::response(200, feed(item("1.2"))), "not found 1.2"},
+        {"older only", LoopbackServer::response(200, feed(item("1.1") + item("0.9"))), "not found 1.1"},
+        {"malformed", LoopbackServer::response(200, "<rss><channel><item><title>1.3</item>"),
+         "error 1000: The update feed is not a well-formed document (mismatched tag at line 1"},
+        {"no versions", LoopbackServer::response(200, feed("<item><title>Soon</title></item>")),
+         "error 1002: The update feed lists no version."},
+        {"server error", LoopbackServer::response(404, "<html>not here</html>"), "error 1002: The update server answered with status 404."},
+        {"unreachable", "", "error 2001: The update feed could not be loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->told.clear();
+        std::unique_ptr<LoopbackServer> server;
+        std::string address = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/feed.xml";
+        if (!c.response.empty()) {
+            server = std::make_unique<LoopbackServer>([&](const std::string&) { return c.response; });
+            address = server->url("/vantrel_zellow/vantrelzellow.xml");
+        }
+        delegate->address = address;
+        auto u = updater("1.2");
+        u->checkForUpdates();
+        EXPECT_TRUE(u->sessionInProgress());
+        ASSERT_TRUE(waitForOutcome(*driver));
+        ASSERT_EQ(driver->told.size(), 1u);
+        EXPECT_EQ(driver->told[0].substr(0, c.told.size()), c.told);
+        EXPECT_FALSE(u->sessionInProgress());
+        EXPECT_EQ(u->requestedFeedURLs(), std::vector<std::string>{address});
+        if (server) {
+            ASSERT_EQ(server->requests().size(), 1u);
+            EXPECT_EQ(server->requests()[0].rfind("GET /vantrel_zellow/vantrelzellow.xml HTTP/1.1\r\n", 0), 0u);
+        }
+    }
+    ASSERT_TRUE(driver->lastItem);
+}
+
+TEST_F(UpdateCheck, TheFoundItemCarriesItsReleaseNotes) {
+    LoopbackServer server([](const std::string&) {
+        return LoopbackServer::response(200, feed(item("2.0", "<link>https://example.com/2.0/</link>")));
+    });
+    delegate->address = server.url("/feed.xml");
+    auto u = updater("1.2");
+    u->checkForUpdates();
+    ASSERT_TRUE(waitForOutcome(*driver));
+    EXPECT_EQ(driver->told, std::vector<std::string>{"found 2.0"});
+    ASSERT_TRUE(driver->lastItem && driver->lastItem->releaseNotesURL);
+    EXPECT_EQ(driver->lastItem->releaseNotesURL->absoluteString(), "https://example.com/2.0/");
+    EXPECT_EQ(driver->lastItem->versionString, "2.0");
+}
+
+// A check asked for before the updater started is refused and written down; nothing is
+// loaded, nobody is told, and a later check after starting runs.
+TEST_F(UpdateCheck, ACheckBeforeTheUpdaterStartedIsRefusedAndLogged) {
+    LoopbackServer server([](const std::string&) { return LoopbackServer::response(200, feed(item("1.2"))); });
+    delegate->address = server.url("/feed.xml");
+    auto u = SPUUpdater::make(hostBundle("1.2"), driver, delegate);
+    EXPECT_FALSE(u->isStarted());
+    testing::internal::CaptureStderr();
+    u->checkForUpdates();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("update check refused: the updater has not been started"), std::string::npos) << logged;
+    Dispatch::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(u->checkCount(), 1u);
+    EXPECT_TRUE(u->requestedFeedURLs().empty());
+    EXPECT_EQ(delegate->asked, 0);
+    EXPECT_TRUE(driver->told.empty());
+    EXPECT_TRUE(server.requests().empty());
+
+    EXPECT_TRUE(u->startUpdater());
+    EXPECT_TRUE(u->startUpdater()) << "a second start changes nothing";
+    u->checkForUpdates();
+    ASSERT_TRUE(waitForOutcome(*driver));
+    EXPECT_EQ(driver->told, std::vector<std::string>{"not found 1.2"});
+}
+
+// Every check asks the delegate again; a check while one runs joins it; once the delegate is
+// gone (it is held weakly) the bundle's SUFeedURL is used, and without either the user is told.
+TEST_F(UpdateCheck, TheFeedAddressComesFromTheDelegateElseTheBundle) {
+    LoopbackServer server([](const std::string&) { return LoopbackServer::response(200, feed(item("1.2"))); });
+    delegate->address = server.url("/from-delegate.xml");
+    auto u = SPUUpdater::make(hostBundle("1.2", server.url("/from-bundle.xml")), driver, delegate);
+    u->startUpdater();
+    EXPECT_EQ(u->delegate(), delegate);
+    u->checkForUpdates();
+    u->checkForUpdates();
+    EXPECT_EQ(u->checkCount(), 2u);
+    ASSERT_TRUE(waitForOutcome(*driver));
+    Dispatch::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(driver->told.size(), 1u) << "the second check joined the first";
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(delegate->asked, 1);
+
+    delegate->address.reset();  // answers nothing: the bundle's entry
+    u->checkForUpdates();
+    ASSERT_TRUE(waitForOutcome(*driver, 2));
+    delegate.reset();
+    EXPECT_EQ(u->delegate(), nullptr);
+    u->checkForUpdates();
+    ASSERT_TRUE(waitForOutcome(*driver, 3));
+    EXPECT_EQ(u->requestedFeedURLs(),
+              (std::vector<std::string>{server.url("/from-delegate.xml"), server.url("/from-bundle.xml"), server.url("/from-bundle.xml")}));
+
+    auto bare = SPUUpdater::make(hostBundle("1.2"), driver, nullptr);
+    bare->startUpdater();
+    testing::internal::CaptureStderr();
+    bare->checkForUpdates();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("No update feed is set"), std::string::npos);
+    ASSERT_TRUE(waitForOutcome(*driver, 4));
+    EXPECT_EQ(driver->told.back().rfind("error 4: No update feed is set", 0), 0u) << driver->told.back();
+}
+
+// The redirect of the tests loads the feed from this computer only; another address is refused
+// without touching the network.
+TEST_F(UpdateCheck, TheFeedRedirectTakesOnlyLoopbackAddresses) {
+    LoopbackServer server([](const std::string&) { return LoopbackServer::response(200, feed(item("9.0"))); });
+    delegate->address = "https://updates.example.com/vantrel_zellow/vantrelzellow.xml";
+    SPUUpdater::setFeedRedirect(server.url("/redirected.xml"));
+    auto u = updater("1.2");
+    u->checkForUpdates();
+    ASSERT_TRUE(waitForOutcome(*driver));
+    EXPECT_EQ(driver->told, std::vector<std::string>{"found 9.0"});
+    EXPECT_EQ(u->requestedFeedURLs(), std::vector<std::string>{*delegate->address}) << "the address asked is the delegate's";
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].rfind("GET /redirected.xml", 0), 0u);
+
+    for (const char* other : {"https://example.com/feed.xml", "ftp://127.0.0.1/feed.xml", "not a url"}) {
+        SCOPED_TRACE(other);
+        SPUUpdater::setFeedRedirect(std::string(other));
+        driver->told.clear();
+        testing::internal::CaptureStderr();
+        u->checkForUpdates();
+        (void)testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(waitForOutcome(*driver));
+        EXPECT_EQ(driver->told[0].rfind("error 4001: The feed redirect", 0), 0u) << driver->told[0];
+    }
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// The controller the application creates: stopped until told, the updater's delegate the one
+// given (held weakly), checks through its action as a menu item sends it.
+TEST_F(UpdateCheck, TheStandardControllerStartsWhenToldAndChecksThroughItsAction) {
+    std::vector<std::pair<const SPUUpdater*, SPUUpdater::Event>> events;
+    SPUUpdater::setEventObserver([&](const SPUUpdater& u, SPUUpdater::Event e) { events.emplace_back(&u, e); });
+    auto stopped = Sparkle::SPUStandardUpdaterController::make(false, delegate, nullptr);
+    EXPECT_FALSE(stopped->updater()->isStarted());
+    EXPECT_EQ(stopped->updater()->delegate(), delegate);
+    EXPECT_EQ(stopped->updater()->userDriver(), stopped->userDriver());
+    stopped->startUpdater();
+    EXPECT_TRUE(stopped->updater()->isStarted());
+    auto started = Sparkle::SPUStandardUpdaterController::make(true, delegate, nullptr);
+    EXPECT_TRUE(started->updater()->isStarted());
+
+    LoopbackServer server([](const std::string&) { return LoopbackServer::response(200, feed(item("1.0"))); });
+    delegate->address = server.url("/feed.xml");
+    stopped->updater()->setUserDriver(driver);
+    EXPECT_TRUE(stopped->respondsTo(Runtime::Selector("checkForUpdates:")));
+    EXPECT_TRUE(stopped->perform(Runtime::Selector("checkForUpdates:"), nullptr));
+    ASSERT_TRUE(waitForOutcome(*driver));
+    using E = SPUUpdater::Event;
+    const SPUUpdater* s = stopped->updater().get();
+    const SPUUpdater* a = started->updater().get();
+    EXPECT_EQ(events, (std::vector<std::pair<const SPUUpdater*, E>>{{s, E::created},
+                                                                    {s, E::started},
+                                                                    {a, E::created},
+                                                                    {a, E::started},
+                                                                    {s, E::checkRequested},
+                                                                    {s, E::feedRequested},
+                                                                    {s, E::finished}}));
+}
+
+// The reader keeps each item with a version, in order; the best is the newest by weight, the
+// first of equals.
+TEST(Appcast, ReadsItemsAndPicksTheNewest) {
+    const std::string text = feed(item("1.2") + "<item><title>No version</title></item>" + item("1.2.0") +
+                                  item("1.1", "<sparkle:releaseNotesLink>notes.html</sparkle:releaseNotesLink>"));
+    auto appcast = Sparkle::SUAppcast::parse(Foundation::dataFromString(text));
+    ASSERT_EQ(appcast.items().size(), 3u);
+    EXPECT_EQ(appcast.items()[0].title, "Version 1.2");
+    EXPECT_EQ(appcast.items()[0].displayVersionString, "1.2") << "trimmed";
+    EXPECT_FALSE(appcast.items()[2].releaseNotesURL) << "a relative link is no address to open";
+    auto best = appcast.bestItem();
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->versionString, "1.2") << "1.2 and 1.2.0 weigh the same: the first";
+    EXPECT_THROW(Sparkle::SUAppcast::parse(Foundation::Data()), Foundation::NSError);
+    EXPECT_FALSE(Sparkle::SUAppcast::parse(Foundation::dataFromString(feed(""))).bestItem());
+}
+
+}  // namespace
