@@ -46,6 +46,20 @@ TEST(VersionWeight, PartsAndSumsBeyondSixtyFourBitsSaturate) {
     for (const auto& c : cases) EXPECT_EQ(convertVersionToWeight(c.version), c.weight) << c.version;
 }
 
+// The kit reads versions whose weight orders them as written: a version whose part, term or sum
+// goes past 64 bits weighs a saturated guess and is not read; the largest that fit are.
+TEST(VersionWeight, AVersionPastSixtyFourBitsIsNotRead) {
+    struct Case {
+        const char* version;
+        bool read;
+    } cases[] = {
+        {"99999999999999999999", false},   {"1.99999999999999999999", false}, {"922337203685478", false},
+        {"0.92233720368547759", false},    {"0.0.9223372036854775807.1", false}, {"922337203685477", true},
+        {"0.92233720368547758", true},     {"922337203685477.0.5807", true},  {"1.2.3", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Pellicot::canReadVersion(c.version), c.read) << c.version;
+}
+
 std::string feed(const std::string& items) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">"
