@@ -12,9 +12,9 @@ std::int64_t convertVersionToWeight(std::string_view version);
 
 // True for the versions whose weight orders them as written: dotted whole numbers (digits
 // only, no empty part, no sign or blank) weighing within 64 bits. Any other text weighs what it
-// does by accident ("2.0b1" as "2.0"), so no update is announced from it; the application's
-// updater reads versions by the same rule, and so never answers such an announcement with
-// "cannot be read".
+// does by accident ("2.0b1" as "2.0"), so no update is announced from it. Both are the rule of
+// Foundation::DottedVersion, by which the application's updater reads versions too, so it never
+// answers such an announcement with "cannot be read".
 bool canReadVersion(std::string_view version);
 
 }  // namespace Pellicot

@@ -4,6 +4,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -63,20 +64,65 @@ guint16 channel(double v) { return guint16(std::clamp(v, 0.0, 1.0) * 65535 + 0.5
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// Byte ranges of the addresses in `s`: each run of non-space characters with a "scheme://" in
-// it, brackets and punctuation around the address included.
-std::vector<std::pair<std::size_t, std::size_t>> addresses(const std::string& s) {
-    std::vector<std::pair<std::size_t, std::size_t>> found;
+// An address in a text: the byte range of a run of non-space characters with a "scheme://" in
+// it (brackets and punctuation around it included), and where its host begins.
+struct Address {
+    std::size_t from, to, host;
+};
+
+std::vector<Address> addresses(const std::string& s) {
+    std::vector<Address> found;
     for (std::size_t at = s.find("://"); at != std::string::npos; at = s.find("://", at + 3)) {
         const char last = at > 0 ? s[at - 1] : ' ';
         if (!((last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9'))) continue;
         std::size_t start = at, end = at + 3;
         while (start > 0 && !isSpace(s[start - 1])) --start;
         while (end < s.size() && !isSpace(s[end])) ++end;
-        found.emplace_back(start, end);
+        found.push_back({start, end, at + 3});
         at = end - 3;
     }
     return found;
+}
+
+// An address broken over two lines is hard to read and to copy: wrapped text keeps each one
+// whole on a line where it fits. One wider than the line breaks only after a '/' of its path
+// (the scheme stays with its host), and a part of it wider still breaks wherever text may,
+// so that nothing reaches past the line. `layout` holds the text and its fonts, not yet a width.
+void keepAddressesReadable(PangoLayout* layout, PangoAttrList* attrs, const std::string& s, int lineWidth) {
+    const auto found = addresses(s);
+    if (found.empty()) return;
+    int count = 0;
+    const PangoLogAttr* breaks = pango_layout_get_log_attrs_readonly(layout, &count);
+    auto x = [&](std::size_t index) {
+        PangoRectangle r;
+        pango_layout_index_to_pos(layout, int(index), &r);
+        return r.x;
+    };
+    PangoAttrList* kept = pango_attr_list_copy(attrs);
+    auto keepTogetherIfItFits = [&](std::size_t from, std::size_t to) {
+        if (std::abs(x(to) - x(from)) > lineWidth) return false;
+        PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
+        a->start_index = guint(from);
+        a->end_index = guint(to);
+        pango_attr_list_insert(kept, a);
+        return true;
+    };
+    for (const auto& address : found) {
+        if (keepTogetherIfItFits(address.from, address.to)) continue;
+        std::size_t part = address.from;
+        for (std::size_t cut = address.host + 2; cut < address.to; ++cut) {
+            if (s[cut - 1] != '/') continue;
+            // Breaks are by character, the text by byte.
+            const long character = g_utf8_pointer_to_offset(s.c_str(), s.c_str() + cut);
+            if (character < count && breaks[character].is_line_break) {
+                keepTogetherIfItFits(part, cut);
+                part = cut;
+            }
+        }
+        keepTogetherIfItFits(part, address.to);
+    }
+    pango_layout_set_attributes(layout, kept);
+    pango_attr_list_unref(kept);
 }
 }  // namespace
 
@@ -218,23 +264,16 @@ PangoLayout* TextEngine::makeLayout(const AttributedText& text, double width) {
         }
         start = end;
     }
-    // An address broken over two lines can be neither read nor copied: wrapped text breaks
-    // only before or after one (a longer one than the line overflows it).
-    if (text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping)
-        for (auto [from, to] : addresses(s)) {
-            PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
-            a->start_index = guint(from);
-            a->end_index = guint(to);
-            pango_attr_list_insert(attrs, a);
-        }
     pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
     if (!text.runs.empty()) {
         // Line height of an empty text follows its font.
         PangoFontDescription* d = describe(text.runs.front().font);
         pango_layout_set_font_description(layout, d);
         pango_font_description_free(d);
     }
+    if (int w = layoutWidth(text, width); w >= 0 && text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping)
+        keepAddressesReadable(layout, attrs, s, w);
+    pango_attr_list_unref(attrs);
 
     const auto& p = text.paragraph;
     switch (p.alignment) {

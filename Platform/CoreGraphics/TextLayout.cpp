@@ -1,5 +1,6 @@
 #include "CoreGraphics/TextLayout.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "CoreGraphics/RecentCache.hpp"
@@ -101,14 +102,27 @@ FontMetrics TextLayout::metrics(const Font& font) {
 bool TextLayout::isTruncated(const AttributedText& text, CGFloat maxWidth) { return measure(text, maxWidth, 0).ellipsized; }
 
 std::vector<std::string> TextLayout::lines(const AttributedText& text, CGFloat maxWidth) {
-    std::lock_guard g(TextEngine::lock());
-    PangoLayout* layout = TextEngine::sharedLayout(text, maxWidth);
-    const std::string s = pango_layout_get_text(layout);
     std::vector<std::string> out;
-    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
-        const auto* line = static_cast<PangoLayoutLine*>(l->data);
-        out.push_back(s.substr(std::size_t(line->start_index), std::size_t(line->length)));
-    }
+    for (auto& line : drawnLines(text, {0, 0, std::max<CGFloat>(maxWidth, 0), 0})) out.push_back(std::move(line.text));
+    return out;
+}
+
+std::vector<TextLayout::Line> TextLayout::drawnLines(const AttributedText& text, const CGRect& box) {
+    std::lock_guard g(TextEngine::lock());
+    PangoLayout* layout = TextEngine::sharedLayout(text, box.width());
+    const double dx = TextEngine::alignmentOffset(layout, text, box.width());
+    const std::string s = pango_layout_get_text(layout);
+    std::vector<Line> out;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        out.push_back({s.substr(std::size_t(line->start_index), std::size_t(line->length)),
+                       CGRect{box.minX() + dx + double(logical.x) / PANGO_SCALE, box.minY() + double(logical.y) / PANGO_SCALE,
+                              double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE}});
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
     g_object_unref(layout);
     return out;
 }

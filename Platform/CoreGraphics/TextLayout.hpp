@@ -35,6 +35,12 @@ public:
     // The text of each line, laid out no wider than `maxWidth` as it is drawn (a shortened
     // line gives the part of the text it shows).
     static std::vector<std::string> lines(const AttributedText& text, CGFloat maxWidth = 0);
+    struct Line {
+        std::string text;
+        CGRect bounds;  // logical: the line's box, as far as its last glyph and space reach
+    };
+    // The same for the text placed in `box` as it is drawn there, with where each line lies.
+    static std::vector<Line> drawnLines(const AttributedText& text, const CGRect& box);
 };
 
 }  // namespace CoreGraphics

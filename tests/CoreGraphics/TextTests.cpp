@@ -245,12 +245,14 @@ TEST(Text, AFullyTransparentColourPaintsNothing) {
     EXPECT_LE(both.maxX(), 2 + TextLayout::size(AttributedText("Shown", Font::system(14))).width + 1);
 }
 
-// Wrapped text breaks before or after an address, never inside it, at whatever width: a
-// longer one than the line stays whole and overflows. The words around it still wrap, and
+// Wrapped text keeps an address whole on one line wherever it fits. One wider than the line
+// breaks only after a '/' of its path, its scheme kept with its host; a part of it wider still,
+// or a word wider than the line, breaks anywhere. At every width each line lies inside it, and
 // nothing of the text is lost.
-TEST(Text, WrappingKeepsEveryAddressOnOneLine) {
+TEST(Text, WrappingKeepsAddressesReadableAndEveryLineInsideTheWidth) {
     const Font f = Font::system(11);
     const std::string longAddress = "https://updates.example.com/feeds/vantrel-zellow/stable/appcast-with-a-rather-long-name.xml";
+    const std::string longHost = "https://mirror-of-the-updates-of-vantrel-zellow.updates.example.com";
     struct Case {
         std::string text;
         std::vector<std::string> addresses;
@@ -261,23 +263,44 @@ TEST(Text, WrappingKeepsEveryAddressOnOneLine) {
         {"See https://example.com/help/vantrelzellow/welcome/ and ftp://files.example.com/pub/x.tar.gz for more.",
          {"https://example.com/help/vantrelzellow/welcome/", "ftp://files.example.com/pub/x.tar.gz"}},
         {"Not found: " + longAddress + ".", {longAddress + "."}},
+        {"Unreachable: " + longHost + "/feed.xml", {longHost + "/feed.xml"}},
+        {"Read file:///usr/share/vantrel-zellow/examples/demo-song-with-a-long-name.mid now", {"file:///usr/share/vantrel-zellow/examples/demo-song-with-a-long-name.mid"}},
+        {"A word: " + std::string(60, 'W') + " ends here.", {}},
     };
+    auto width = [&](const std::string& s) { return TextLayout::size(AttributedText(s, f)).width; };
     for (const auto& c : cases) {
         const AttributedText text(c.text, f);
-        const CGFloat full = TextLayout::size(text).width;
-        for (CGFloat width = 60; width < full; width += 7) {
-            const auto lines = TextLayout::lines(text, width);
-            EXPECT_GT(lines.size(), 1u) << width;
+        for (CGFloat line = 60; line < width(c.text); line += 7) {
+            SCOPED_TRACE(c.text + " at width " + std::to_string(line));
+            const auto lines = TextLayout::drawnLines(text, {0, 0, line, 0});
             std::string joined, shown;
             for (const auto& l : lines) {
-                joined += l;
-                shown += "[" + l + "]";
+                joined += l.text;
+                shown += "[" + l.text + "]";
+                EXPECT_LE(l.bounds.maxX(), line + 1e-6) << shown;
             }
-            EXPECT_EQ(joined, c.text) << width;
+            EXPECT_EQ(joined, c.text);
             for (const auto& address : c.addresses) {
-                bool whole = false;
-                for (const auto& l : lines) whole |= l.find(address) != std::string::npos;
-                EXPECT_TRUE(whole) << address << " at width " << width << ": " << shown;
+                // The address's parts: its scheme and host, then up to each '/' of its path
+                // ("file:///" keeps its third '/').
+                std::vector<std::size_t> ends;
+                for (std::size_t i = address.find("://") + 5; i < address.size(); ++i)
+                    if (address[i - 1] == '/') ends.push_back(i);
+                ends.push_back(address.size());
+                const std::size_t at = c.text.find(address);
+                std::size_t end = 0, part = 0;
+                for (const auto& l : lines) {
+                    end += l.text.size();
+                    if (end <= at || end >= at + address.size()) continue;
+                    // Widths alone and in the text may differ by a hair.
+                    const std::size_t cut = end - at;
+                    EXPECT_GT(width(address) + 0.5, line) << "cut at " << cut << ": " << shown;
+                    while (ends[part] < cut) ++part;
+                    const std::size_t partStart = part ? ends[part - 1] : 0;
+                    if (ends[part] != cut) {
+                        EXPECT_GT(width(address.substr(partStart, ends[part] - partStart)) + 0.5, line) << "cut at " << cut << ": " << shown;
+                    }
+                }
             }
         }
     }

@@ -14,6 +14,7 @@
 #include "Host/AudioHost/BadInput.hpp"
 #include "Host/AudioHost/ExtensionUnitSource.hpp"
 #include "Host/AudioHost/LoadableModule.hpp"
+#include "Runtime/NSObject.hpp"
 
 namespace {
 
@@ -221,6 +222,84 @@ TEST_F(Auhost, ListShowsTheControlCharactersOfABundleEscaped) {
     const auto run = runAuhost("--extension " + bundle.string() + " list");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "aumi v\\x0Alw Qrvn  Evil\\x0Aauhost: forged\\x0D\\x09line \\x5Cx0A\\x7F\\xC2\\x9B[2J  (" + bundle.string() + ")\n");
+}
+
+// A refusal shows the bundle's own strings escaped, as the list shows them: a line break in the
+// module's name, the principal class, the Info.plist's text, the bundle's folder, a folder its
+// module leads to or a library the module loads forges no line of auhost's own, whichever
+// command reads the bundle.
+TEST_F(Auhost, ARefusalShowsTheBundlesStringsEscaped) {
+    const std::string forged = "\nauhost: forged";
+    const fs::path executable = hostedCopy("Executable.appex", {{"<string>Vantrel_Zellow_Extension.so</string>",
+                                                                  "<string>Vantrel_Zellow_Extension.so" + forged + "</string>"}});
+    const fs::path principal = hostedCopy("Principal.appex", {{"<string>AudioUnitViewController</string>",
+                                                                "<string>AudioUnitViewController" + forged + "</string>"}});
+    const fs::path info = hostedCopy("Info.appex", {{"<string>AudioUnitViewController</string>", "<integer>1" + forged + "</integer>"}});
+    const fs::path folder = bundleWithModule("Folder" + forged + ".appex", "not a module");
+    const fs::path outside = hostedCopy("Outside.appex", {{"<string>Vantrel_Zellow_Extension.so</string>",
+                                                            "<string>Vantrel_Zellow_Extension.so" + forged + "</string>"}});
+    const fs::path elsewhere = dir_ / ("Elsewhere" + forged);
+    fs::create_directories(elsewhere);
+    fs::copy_file(builtModule, elsewhere / builtModule.filename());
+    fs::create_symlink(elsewhere / builtModule.filename(), outside / "Contents/MacOS" / (builtModule.filename().string() + forged));
+    const fs::path library = hostedCopy("Library" + forged + ".appex", {});
+    std::ofstream(library / "Contents/MacOS/libVantrelZellowEditor.so", std::ios::trunc) << "not a library";
+
+    const auto shown = [](const fs::path& path) {
+        std::string s = path.string();
+        for (std::size_t at = s.find('\n'); at != std::string::npos; at = s.find('\n', at)) s.replace(at, 1, "\\x0A");
+        return s;
+    };
+    const fs::path module = "Contents/MacOS/Vantrel_Zellow_Extension.so";
+    struct Case {
+        fs::path bundle;
+        std::string startsWith;  // the whole line where it is known
+    } cases[] = {
+        {executable, "auhost: " + shown(executable) + ": its module " + shown(executable / module) + shown(forged) +
+                         " cannot be read (No such file or directory)\n"},
+        {principal, "auhost: " + shown(principal) + ": its module registers no class named \"AudioUnitViewController" + shown(forged) + "\"\n"},
+        {info, "auhost: " + shown(info) + ": not an Audio Unit extension: its Info.plist does not read (Not a property list: bad <integer> value \"1" +
+                   shown(forged) + "\")\n"},
+        {folder, "auhost: " + shown(folder) + ": its module " + shown(folder / module) + " is not a shared object\n"},
+        {outside, "auhost: " + shown(outside) + ": its module " + shown(outside / module) + shown(forged) + " lies outside the bundle (at " +
+                      shown(fs::canonical(elsewhere) / builtModule.filename()) + ")\n"},
+        {library, "auhost: " + shown(library) + ": cannot load its module (" + shown(fs::canonical(library) / "Contents/MacOS/libVantrelZellowEditor.so")},
+    };
+    for (const Case& c : cases) {
+        for (const std::string command : {"list", "params", "presets"}) {
+            SCOPED_TRACE(shown(c.bundle) + " " + command);
+            const auto run = runAuhost("--extension '" + c.bundle.string() + "' " + command);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_EQ(run.err.rfind(c.startsWith, 0), 0u) << run.err << "\nnot\n" << c.startsWith;
+        }
+    }
+}
+
+// The same for the principal class a bundle names when it is no Audio Unit factory.
+TEST_F(Auhost, APrincipalClassThatIsNoFactoryIsShownEscaped) {
+    const std::string principal = "NotAFactory\nauhost: forged";
+    Runtime::ClassRegistry::shared().registerClass(principal, [] { return Runtime::make<Runtime::NSObject>(); });
+    // The built module loaded once, the same file in the bundle made here maps no second copy.
+    AudioHost::ExtensionUnitSource built(builtAppex);
+    const fs::path bundle = dir_ / "Host.app/Contents/PlugIns/Plain\nauhost: forged.appex";
+    fs::create_directories(bundle / "Contents/MacOS");
+    std::string info = fileContents(builtAppex / "Contents/Info.plist");
+    const std::string named = "<string>AudioUnitViewController</string>";
+    ASSERT_NE(info.find(named), std::string::npos);
+    info.replace(info.find(named), named.size(), "<string>" + principal + "</string>");
+    std::ofstream(bundle / "Contents/Info.plist") << info;
+    fs::create_hard_link(builtModule, bundle / "Contents/MacOS" / builtModule.filename());
+
+    AudioHost::ExtensionUnitSource source(bundle);
+    try {
+        (void)source.makeFactory();
+        ADD_FAILURE() << "made a factory";
+    } catch (const AudioHost::UnitFailure& e) {
+        EXPECT_EQ(std::string(e.what()), (dir_ / "Host.app/Contents/PlugIns/Plain\\x0Aauhost: forged.appex").string() +
+                                             ": the principal class \"NotAFactory\\x0Aauhost: forged\" is no Audio Unit factory");
+    }
 }
 
 // Of a folder's bundles the first that can be hosted is used: a broken one before it in the

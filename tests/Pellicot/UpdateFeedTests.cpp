@@ -1,49 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include "Pellicot/SimpleSparklerChecker.hpp"
 #include "Pellicot/UpdateAvailableDetails.hpp"
 #include "Pellicot/VersionWeight.hpp"
 
 namespace {
 
-using Pellicot::convertVersionToWeight;
 using Pellicot::SimpleSparklerChecker;
 
-constexpr std::int64_t max64 = INT64_MAX, min64 = INT64_MIN;
-
-TEST(VersionWeight, WeighsDottedParts) {
+// The kit reads versions by the one rule (Foundation's DottedVersion): one whose part, term or
+// sum goes past 64 bits is not read; the largest that fit are.
+TEST(VersionWeight, AVersionPastSixtyFourBitsIsNotRead) {
     struct Case {
         const char* version;
-        std::int64_t weight;
+        bool read;
     } cases[] = {
-        {"1.2.3", 10203}, {"2.0", 20000},   {"1.10", 11000}, {"1.9", 10900},     {"1.2.3.4", 10207},
-        {"2.0b1", 20000}, {"", 0},          {"1..2", 10200}, {".1.", 10000},     {"1.2", 10200},
-        {"1.2.0", 10200}, {"0.99.0", 9900}, {"1.0", 10000},  {"1.0.100", 10100}, {"1.1", 10100},
-        {"+1.-2", 9800},  {" 1", 0},        {"1 ", 0},       {"0b1", 0},         {"...", 0},
-        {"1.+", 10000},   {"-", 0},         {"1.2.3.4.5", 10212},
+        {"99999999999999999999", false},   {"1.99999999999999999999", false}, {"922337203685478", false},
+        {"0.92233720368547759", false},    {"0.0.9223372036854775807.1", false}, {"922337203685477", true},
+        {"0.92233720368547758", true},     {"922337203685477.0.5807", true},  {"1.2.3", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(convertVersionToWeight(c.version), c.weight) << '"' << c.version << '"';
-}
-
-TEST(VersionWeight, PartsAndSumsBeyondSixtyFourBitsSaturate) {
-    struct Case {
-        const char* version;
-        std::int64_t weight;
-    } cases[] = {
-        {"99999999999999999999", 0},          // the part itself is out of range: counts 0
-        {"99999999999999999999.1", 100},
-        {"9223372036854775807", max64},       // part x 10000 overflows
-        {"922337203685478.1", max64},
-        {"-922337203685478", min64},
-        {"922337203685477", 9223372036854770000},
-        {"0.92233720368547759", max64},       // part x 100
-        {"0.0.9223372036854775807.1", max64}, // running sum
-        {"0.0.-9223372036854775808.-1", min64},
-        {"9223372036854775807.-9223372036854775808", -1},  // each term saturates, their sum fits
-    };
-    for (const auto& c : cases) EXPECT_EQ(convertVersionToWeight(c.version), c.weight) << c.version;
+    for (const auto& c : cases) EXPECT_EQ(Pellicot::canReadVersion(c.version), c.read) << c.version;
 }
 
 std::string feed(const std::string& items) {

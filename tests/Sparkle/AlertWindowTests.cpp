@@ -29,6 +29,22 @@ protected:
         item.releaseNotesURL = Foundation::URL::fromString("https://example.com/notes/1.3.html");
         return item;
     }
+    // An application with an icon, which the alerts show beside their texts.
+    std::shared_ptr<Foundation::Bundle> iconicApp() {
+        const std::string app = path("Iconic.app");
+        std::filesystem::create_directories(app + "/Contents/Resources/Assets");
+        std::ofstream(app + "/Contents/Info.plist")
+            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIconName</key><string>AppIcon</string></dict></plist>";
+        CoreGraphics::CGContext icon({64, 64});
+        icon.setFillColor(CoreGraphics::CGColor::hex(0x5b3a9e));
+        icon.fill(CoreGraphics::CGRect{0, 0, 64, 64});
+        EXPECT_TRUE(icon.makeImage()->writePNG(app + "/Contents/Resources/Assets/AppIcon.png"));
+        return Foundation::Bundle::withPath(app);
+    }
+    struct MainBundle {
+        explicit MainBundle(std::shared_ptr<Foundation::Bundle> b) { Foundation::Bundle::setMain(std::move(b)); }
+        ~MainBundle() { Foundation::Bundle::setMain(nullptr); }
+    };
     static std::vector<std::string> titles(const UpdateAlertWindow& w) {
         std::vector<std::string> t;
         for (auto& b : w.buttons()) t.push_back(b->title());
@@ -115,42 +131,42 @@ TEST_F(AlertWindow, OnlyWebLinksOpenTheReleaseNotes) {
     }
 }
 
-// A failure's explanation wraps between words, never inside the address it names: each address
-// is drawn whole on one line (one longer than the line overflows it), and every line lies
-// above the buttons.
-TEST_F(AlertWindow, AnAddressInTheExplanationIsNeverBrokenOverTwoLines) {
-    const std::string longPath = "/feeds/vantrel-zellow/stable/channels/everyone/appcast-with-a-very-long-name.xml";
+// Every line of a failure's explanation lies inside the window, however long the address it
+// names: one that fits the line is drawn whole on one line, a longer one breaks after a '/'
+// of its path, and a part or word wider than the line anywhere. Nothing is lost, and every
+// line lies above the buttons.
+TEST_F(AlertWindow, EveryLineOfTheExplanationIsDrawnInsideTheWindow) {
+    const std::string failed = "The update feed could not be loaded: Could not resolve host: updates.example.com ";
+    std::string longPath = "https://updates.example.com/feeds";
+    for (int channel = 0; longPath.size() < 200; ++channel) longPath += "/channel-" + std::to_string(channel) + "-of-vantrel-zellow";
+    longPath.resize(200);
+    std::string longHost = "https://updates";
+    while (longHost.size() < 188) longHost += ".mirror-of-vantrel-zellow";
+    longHost.resize(188);
+    longHost += ".example.com";
     struct Case {
         std::string explanation, address;
+        bool breaksAtSlashes;  // when the address is wider than the line
     } cases[] = {
-        {"The update feed could not be loaded: Could not resolve host: updates.example.com "
-         "(https://updates.example.com/appcast.xml)",
-         "(https://updates.example.com/appcast.xml)"},
+        {failed + "(https://updates.example.com/appcast.xml)", "(https://updates.example.com/appcast.xml)", true},
         {"The update feed could not be loaded: Failed to connect to 127.0.0.1 port 8443 after 0 ms: Couldn't connect to "
          "server (https://127.0.0.1:8443/feeds/appcast.xml)",
-         "(https://127.0.0.1:8443/feeds/appcast.xml)"},
-        {"The update feed could not be loaded: Could not resolve host: updates.example.com (https://updates.example.com" + longPath +
-             ")",
-         "(https://updates.example.com" + longPath + ")"},
+         "(https://127.0.0.1:8443/feeds/appcast.xml)", true},
+        {failed + "(https://updates.example.com/vantrel_zellow/vantrelzellow.xml)",
+         "(https://updates.example.com/vantrel_zellow/vantrelzellow.xml)", true},
+        {failed + "(" + longPath + ")", "(" + longPath + ")", true},
+        {failed + "(" + longHost + ")", "(" + longHost + ")", false},
+        {"The update feed could not be loaded: " + std::string(200, 'W') + ".", "", false},
     };
+    ASSERT_EQ(longPath.size(), 200u);
+    ASSERT_EQ(longHost.size(), 200u);
     // With the application's icon beside the texts, as in the application, and without.
-    const std::string app = path("Iconic.app");
-    std::filesystem::create_directories(app + "/Contents/Resources/Assets");
-    std::ofstream(app + "/Contents/Info.plist")
-        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIconName</key><string>AppIcon</string></dict></plist>";
-    CoreGraphics::CGContext icon({64, 64});
-    icon.setFillColor(CoreGraphics::CGColor::hex(0x5b3a9e));
-    icon.fill(CoreGraphics::CGRect{0, 0, 64, 64});
-    ASSERT_TRUE(icon.makeImage()->writePNG(app + "/Contents/Resources/Assets/AppIcon.png"));
-    struct MainBundle {
-        explicit MainBundle(std::shared_ptr<Foundation::Bundle> b) { Foundation::Bundle::setMain(std::move(b)); }
-        ~MainBundle() { Foundation::Bundle::setMain(nullptr); }
-    };
+    const auto app = iconicApp();
     SPUStandardUserDriver driver(hostBundle("1.2"));
     for (const bool withIcon : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.explanation + (withIcon ? " (with the icon)" : " (no icon)"));
-            MainBundle main(withIcon ? Foundation::Bundle::withPath(app) : nullptr);
+            MainBundle main(withIcon ? app : nullptr);
             ASSERT_EQ(AppKit::NSApplication::shared().applicationIconImage() != nullptr, withIcon);
             driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError, c.explanation));
             auto w = driver.alertWindow();
@@ -161,25 +177,47 @@ TEST_F(AlertWindow, AnAddressInTheExplanationIsNeverBrokenOverTwoLines) {
                 CoreGraphics::CGContext::CurrentScope scope(&ctx);
                 view->displayInCurrentContext();
             }
-            const CoreGraphics::Op::Text* drawn = nullptr;
-            for (auto* t : ctx.displayList().all<CoreGraphics::Op::Text>())
-                if (t->text.string() == c.explanation) drawn = t;
-            ASSERT_TRUE(drawn);
-            const auto lines = CoreGraphics::TextLayout::lines(drawn->text, drawn->box.width());
-            std::string shown;
-            for (const auto& l : lines) shown += "[" + l + "]";
-            EXPECT_GT(lines.size(), 1u) << shown;
-            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(c.address) != std::string::npos; }), 1)
-                << shown;
-            const auto text = CoreGraphics::TextLayout::boundingRect(drawn->text, drawn->box);
-            for (auto& b : w->buttons()) EXPECT_LE(text.maxY(), b->frame().minY()) << b->title();
+            const CoreGraphics::Op::Text* explanation = nullptr;
+            for (const auto* drawn : ctx.displayList().all<CoreGraphics::Op::Text>()) {
+                if (drawn->text.string() == c.explanation) explanation = drawn;
+                EXPECT_LE(drawn->box.maxX(), view->bounds().width());
+                for (const auto& l : CoreGraphics::TextLayout::drawnLines(drawn->text, drawn->box)) {
+                    EXPECT_GE(l.bounds.minX(), drawn->box.minX()) << l.text;
+                    EXPECT_LE(l.bounds.maxX(), drawn->box.maxX() + 1e-6) << l.text;
+                }
+            }
+            ASSERT_TRUE(explanation);
+            const auto lines = CoreGraphics::TextLayout::drawnLines(explanation->text, explanation->box);
+            std::string joined, shown;
+            for (const auto& l : lines) {
+                joined += l.text;
+                shown += "[" + l.text + "]";
+            }
+            EXPECT_EQ(joined, c.explanation);
+            for (auto& b : w->buttons()) EXPECT_LE(lines.back().bounds.maxY(), b->frame().minY()) << b->title();
+            if (c.address.empty()) continue;
+            // Where the address is cut, if it is.
+            const std::size_t at = c.explanation.find(c.address);
+            std::vector<std::size_t> cuts;
+            std::size_t end = 0;
+            for (const auto& l : lines) {
+                end += l.text.size();
+                if (end > at && end < at + c.address.size()) cuts.push_back(end - at);
+            }
+            const auto alone = CoreGraphics::TextLayout::size(CoreGraphics::AttributedText(c.address, explanation->text.runs[0].font));
+            if (alone.width <= explanation->box.width() - 1) {
+                EXPECT_TRUE(cuts.empty()) << shown;
+            } else if (c.breaksAtSlashes) {
+                for (std::size_t cut : cuts) EXPECT_EQ(c.address[cut - 1], '/') << shown;
+            }
         }
     }
 }
 
-// The outcomes as the user sees them, in the application's dark appearance.
+// The outcomes as the user sees them, in the application's dark appearance, beside its icon.
 TEST_F(AlertWindow, PictureSheet) {
     AppKit::NSApplication::shared().setAppearance(AppKit::NSAppearance::named(AppKit::NSAppearance::darkAqua));
+    MainBundle main(iconicApp());
     SPUStandardUserDriver driver(hostBundle("1.2"));
     std::vector<std::shared_ptr<CoreGraphics::CGImage>> pictures;
     Sparkle::SUAppcastItem same;
@@ -198,6 +236,10 @@ TEST_F(AlertWindow, PictureSheet) {
     driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError,
                                                 "The update feed could not be loaded: Could not resolve host: updates.example.com "
                                                 "(https://updates.example.com/appcast.xml)"));
+    picture();
+    driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError,
+                                                "The update feed could not be loaded: Could not resolve host: updates.example.com "
+                                                "(https://updates.example.com/vantrel_zellow/vantrelzellow.xml)"));
     picture();
 
     const double scale = 2, gap = 16;

@@ -42,10 +42,10 @@ std::filesystem::path containedModule(const std::filesystem::path& bundlePath, c
     std::error_code error;
     const fs::path bundle = fs::canonical(bundlePath, error);
     const fs::path module = error ? fs::path() : fs::canonical(modulePath, error);
-    if (error) throw BadInput(shown + ": its module " + modulePath + " cannot be found (" + error.message() + ")");
+    if (error) throw BadInput(shown + ": its module " + escapedText(modulePath) + " cannot be found (" + error.message() + ")");
     const fs::path inside = module.lexically_relative(bundle);
     if (inside.empty() || *inside.begin() == "..")
-        throw BadInput(shown + ": its module " + modulePath + " lies outside the bundle (at " + module.string() + ")");
+        throw BadInput(shown + ": its module " + escapedText(modulePath) + " lies outside the bundle (at " + escapedText(module.string()) + ")");
     const fs::path plugIns = bundle.parent_path(), contents = plugIns.parent_path();
     if (plugIns.filename() != "PlugIns" || contents.filename() != "Contents" || contents.parent_path().extension() != ".app")
         throw BadInput(shown + ": not inside an application's Contents/PlugIns folder: on its own an extension would load "
@@ -55,12 +55,14 @@ std::filesystem::path containedModule(const std::filesystem::path& bundlePath, c
 
 }  // namespace
 
+// What a bundle says (its folder's name, its Info.plist, its module's and its libraries' names)
+// is shown escaped in a refusal, as the list shows it: a line break in it would forge a line.
 ExtensionUnitSource::ExtensionUnitSource(const std::filesystem::path& bundlePath) : path_(bundlePath) {
-    const std::string shown = bundlePath.string();
-    auto bundle = Foundation::Bundle::withPath(shown);
+    const std::string shown = escapedText(bundlePath.string());
+    auto bundle = Foundation::Bundle::withPath(bundlePath.string());
     if (!bundle) throw BadInput(shown + ": no such extension bundle");
     if (const auto& problem = bundle->infoDictionaryProblem())
-        throw BadInput(shown + ": not an Audio Unit extension: its Info.plist does not read (" + *problem + ")");
+        throw BadInput(shown + ": not an Audio Unit extension: its Info.plist does not read (" + escapedText(*problem) + ")");
     const Dictionary* extension = nullptr;
     if (const auto* e = entry(&bundle->infoDictionary(), "NSExtension")) extension = e->dictionary();
     const std::string* principal = text(extension, "NSExtensionPrincipalClass");
@@ -87,7 +89,7 @@ ExtensionUnitSource::ExtensionUnitSource(const std::filesystem::path& bundlePath
     // path, the one checked, so that its run paths start from there.
     LoadableModule::load(module.string(), shown);
     if (!Runtime::ClassRegistry::shared().contains(principal_))
-        throw BadInput(shown + ": its module registers no class named \"" + principal_ + "\"");
+        throw BadInput(shown + ": its module registers no class named \"" + escapedText(principal_, "\"") + "\"");
 }
 
 std::vector<std::filesystem::path> ExtensionUnitSource::findExtensions(const std::filesystem::path& directory) {
@@ -118,7 +120,8 @@ std::shared_ptr<Runtime::NSObject> ExtensionUnitSource::makePrincipal() const {
 
 std::shared_ptr<AudioToolbox::AUAudioUnitFactory> ExtensionUnitSource::makeFactory() {
     auto factory = std::dynamic_pointer_cast<AudioToolbox::AUAudioUnitFactory>(makePrincipal());
-    if (!factory) throw UnitFailure(path_.string() + ": the principal class \"" + principal_ + "\" is no Audio Unit factory");
+    if (!factory)
+        throw UnitFailure(escapedText(path_.string()) + ": the principal class \"" + escapedText(principal_, "\"") + "\" is no Audio Unit factory");
     return factory;
 }
 

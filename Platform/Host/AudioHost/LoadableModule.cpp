@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Host/AudioHost/BadInput.hpp"
+#include "Host/AudioHost/QuotedText.hpp"
 
 namespace AudioHost {
 
@@ -33,7 +34,7 @@ bool within(std::uint64_t offset, std::uint64_t length, std::uint64_t size) { re
 }  // namespace
 
 void LoadableModule::check(const std::string& path, const std::string& shown) {
-    auto bad = [&](const std::string& why) { return BadInput(shown + ": its module " + path + " " + why); };
+    auto bad = [&](const std::string& why) { return BadInput(shown + ": its module " + escapedText(path) + " " + why); };
     // Without waiting for a writer: a FIFO in the module's place is refused below, not read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw bad(std::string("cannot be read (") + std::strerror(errno) + ")");
@@ -69,7 +70,8 @@ void LoadableModule::load(const std::string& path, const std::string& shown) {
     check(path, shown);
     if (!::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
         const char* why = ::dlerror();
-        throw BadInput(shown + ": cannot load its module (" + (why ? why : "unknown reason") + ")");
+        // The loader names the files it tried, which the bundle names.
+        throw BadInput(shown + ": cannot load its module (" + (why ? escapedText(why) : "unknown reason") + ")");
     }
 }
 

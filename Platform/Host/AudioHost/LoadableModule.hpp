@@ -8,7 +8,8 @@ namespace AudioHost {
 class LoadableModule {
 public:
     // Loads the shared object at `path` (kept loaded for the life of the process). Throws
-    // BadInput "<shown>: ..." when it is no whole shared object for this machine or does not load.
+    // BadInput "<shown>: ..." when it is no whole shared object for this machine or does not load;
+    // `shown` is the bundle as the message shows it (escaped), the path is escaped here.
     static void load(const std::string& path, const std::string& shown);
     // The checks alone.
     static void check(const std::string& path, const std::string& shown);
