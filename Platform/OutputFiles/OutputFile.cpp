@@ -1,4 +1,4 @@
-#include "Host/OutputFiles/OutputFile.hpp"
+#include "OutputFiles/OutputFile.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
