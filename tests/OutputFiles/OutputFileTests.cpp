@@ -16,12 +16,10 @@
 #include <iostream>
 #include <thread>
 
-#include "Host/AudioHost/BadInput.hpp"
-#include "Host/AudioHost/MidiFile.hpp"
-#include "Host/AudioHost/OutputFile.hpp"
-#include "HostFixture.hpp"
+#include "OutputFiles/OutputFile.hpp"
+#include "TestSupport/ScratchDirectory.hpp"
 
-using AudioHost::OutputFile;
+using OutputFiles::OutputFile;
 
 namespace {
 
@@ -43,7 +41,7 @@ int inChild(Body body) {
 
 }  // namespace
 
-class OutputFileTest : public AudioHostTests::HostFixture {
+class OutputFileTest : public TestSupport::ScratchDirectoryTest {
 protected:
     // The scratch folder open to "nobody", with a folder for temporary files anyone may use.
     std::string openToEveryone() {
@@ -72,7 +70,7 @@ TEST_F(OutputFileTest, NamesUpToTheFileSystemsLimitAreWritten) {
     try {
         OutputFile::writeText(path(std::string(256, 'n')), "x");
         ADD_FAILURE() << "a name longer than the file system allows was accepted";
-    } catch (const AudioHost::BadInput& e) {
+    } catch (const OutputFile::CannotWrite& e) {
         EXPECT_NE(std::string(e.what()).find("File name too long"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(files().empty());
@@ -145,7 +143,7 @@ TEST_F(OutputFileTest, AFileSizeLimitIsAWriteError) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
             OutputFile::writeText(path("big.txt"), std::string(5000, 'x'));
-        } catch (const AudioHost::BadInput& e) {
+        } catch (const OutputFile::CannotWrite& e) {
             ::_exit(std::string(e.what()) == "cannot write " + path("big.txt") + ": File too large" ? 3 : 4);
         }
         ::_exit(5);
@@ -282,7 +280,7 @@ TEST_F(OutputFileTest, EachKindOfDestinationIsWrittenAsCpWouldWriteIt) {
         try {
             OutputFile::writeText(target, fresh);
             EXPECT_EQ(c.fails, nullptr) << "accepted";
-        } catch (const AudioHost::BadInput& e) {
+        } catch (const OutputFile::CannotWrite& e) {
             const std::string message = e.what();
             ASSERT_NE(c.fails, nullptr) << message;
             EXPECT_EQ(message, "cannot write " + target + c.fails);
@@ -297,9 +295,7 @@ TEST_F(OutputFileTest, EachKindOfDestinationIsWrittenAsCpWouldWriteIt) {
     }
 }
 
-// A FIFO with a reader gets the bytes through it and stays a FIFO; so does a rendered MIDI file
-// whose track is longer than what the writer gathers before it writes (a pipe cannot seek back
-// to the track's length).
+// A FIFO with a reader gets the bytes through it and stays a FIFO.
 TEST_F(OutputFileTest, AFifoIsWrittenThrough) {
     const std::string fifo = path("pipe.txt");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -309,23 +305,6 @@ TEST_F(OutputFileTest, AFifoIsWrittenThrough) {
     reader.join();
     EXPECT_EQ(got, "through the pipe\n");
     EXPECT_EQ(kindOf(fifo), Kind::fifo);
-
-    AudioHost::MidiSong song;
-    song.ticksPerQuarterNote = 96;
-    song.tracks.resize(2);
-    for (int i = 0; i < 40000; ++i) song.tracks[i % 2].add(i, std::vector<std::uint8_t>{std::uint8_t(i % 2 ? 0x80 : 0x90), 0x3C, 0x40});
-    AudioHost::MidiFile::write(song, path("in.mid"));
-    ASSERT_GT(std::filesystem::file_size(path("in.mid")), 100000u);
-    ASSERT_EQ(::mkfifo(path("pipe.mid").c_str(), 0600), 0);
-    std::thread midiReader([&] { got = read("pipe.mid"); });
-    EXPECT_EQ(auhost({"render", path("in.mid"), path("pipe.mid")}), 0) << err();
-    midiReader.join();
-    write("through.mid", got);
-    const AudioHost::MidiSong back = AudioHost::MidiFile::read(path("through.mid"));
-    ASSERT_EQ(back.tracks.size(), 2u);
-    EXPECT_EQ(back.tracks[0].size(), song.tracks[0].size());
-    EXPECT_EQ(back.tracks[1].size(), song.tracks[1].size());
-    EXPECT_EQ(kindOf(path("pipe.mid")), Kind::fifo);
 }
 
 // A file the user may not write is refused as `cp` refuses it ("Permission denied"); nothing
@@ -354,7 +333,7 @@ TEST_F(OutputFileTest, AFileTheUserMayNotWriteIsRefused) {
         try {
             OutputFile::writeText(path("readonly.txt"), "replaced\n");
             ::_exit(1);
-        } catch (const AudioHost::BadInput& e) {
+        } catch (const OutputFile::CannotWrite& e) {
             ::_exit(std::string(e.what()) == "cannot write " + path("readonly.txt") + ": Permission denied" ? 0 : 2);
         }
     });
@@ -565,7 +544,7 @@ TEST_F(OutputFileTest, ANewFileReplacesNothingThatAppearsMeanwhile) {
                 c.appear(target);
             });
             ADD_FAILURE() << "written";
-        } catch (const AudioHost::BadInput& e) {
+        } catch (const OutputFile::CannotWrite& e) {
             EXPECT_EQ(std::string(e.what()), "cannot write " + target + ": it appeared while being written");
         }
         EXPECT_EQ(kindOf(target), c.staysA);
