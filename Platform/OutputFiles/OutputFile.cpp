@@ -1,4 +1,5 @@
 #include "OutputFiles/OutputFile.hpp"
+#include "OutputFiles/Seams.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -6,8 +7,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +20,13 @@
 #include <vector>
 
 namespace OutputFiles {
+
+namespace detail {
+Seams seams = {
+    [](int fd, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); },
+    [](int fd, struct statvfs* info) { return ::fstatvfs(fd, info); },
+};
+}  // namespace detail
 
 namespace {
 
@@ -255,16 +265,33 @@ struct Descriptor {
     }
 };
 
-// Replaces what `fd` holds with the file `from`, as `cp` writes over a file. Where the file
-// system can tell, room for it is made sure of first, so that a full disk leaves the old
-// content; a failure after that leaves the file cut short at what was written.
+// Throws unless the file open as `fd` has room for `size` bytes in place of what it holds:
+// reserved where the file system can; else judged from the free space it reports, against the
+// blocks the file takes (its data, and the blocks that map them where there are no extents, as
+// on ext2) less those it gives back. The user's share of the free space, or all of it for root.
+// A file system that reports no figures is written over as `cp` would.
+void makeSureOfRoom(int fd, off_t size, const std::string& shown) {
+    if (size == 0 || detail::seams.reserve(fd, size) == 0) return;
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) throw cannotWrite(shown, errno);
+    struct statvfs disk;
+    struct stat held;
+    if (detail::seams.freeSpace(fd, &disk) != 0 || disk.f_blocks == 0 || ::fstat(fd, &held) != 0) return;
+    const unsigned long long unit = disk.f_frsize ? disk.f_frsize : disk.f_bsize;
+    const unsigned long long data = (static_cast<unsigned long long>(size) + unit - 1) / unit;
+    const unsigned long long maps = data / std::max(unit / 4, 1ULL) + 2;
+    const unsigned long long owned = static_cast<unsigned long long>(held.st_blocks) * 512 / unit;
+    const unsigned long long available = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    if (data + maps > owned + available) throw cannotWrite(shown, ENOSPC);
+}
+
+// Replaces what `fd` holds with the file `from`, as `cp` writes over a file. Room for it is made
+// sure of first, so that a full disk leaves the old content; a failure after that leaves the file
+// cut short at what was written.
 void copyOver(int fd, const std::string& from, const std::string& shown) {
     Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat info;
     if (source.fd < 0 || ::fstat(source.fd, &info) != 0) throw cannotWrite(shown, errno);
-    if (info.st_size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
-        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
-        throw cannotWrite(shown, errno);
+    makeSureOfRoom(fd, info.st_size, shown);
     if (::ftruncate(fd, 0) != 0) throw cannotWrite(shown, errno);
     char buffer[1 << 16];
     off_t offset = 0;

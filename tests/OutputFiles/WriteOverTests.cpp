@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <random>
 
 #include "OutputFileFixture.hpp"
 #include "OutputFiles/OutputFile.hpp"
+#include "OutputFiles/Seams.hpp"
 
 using namespace OutputFilesTests;
 using OutputFiles::OutputFile;
@@ -156,3 +161,90 @@ TEST_P(AFailedWriteOver, LeavesTheFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, AFailedWriteOver, testing::ValuesIn(failedCases), caseName<FailedCase>);
+
+namespace {
+
+// A file system that reserves no room ahead (ext2, many FUSE and older network mounts) and
+// reports the free blocks a case chooses, in blocks of 4 KiB.
+struct Disk {
+    static inline fsblkcnt_t available = 0, free = 0;
+    static int reserve(int, off_t) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static int freeSpace(int, struct statvfs* info) {
+        *info = {};
+        info->f_bsize = info->f_frsize = 4096;
+        info->f_blocks = 1 << 20;
+        info->f_bfree = free;
+        info->f_bavail = available;
+        return 0;
+    }
+};
+
+enum class Who { root, unprivileged };
+
+struct RoomCase {
+    const char* name;
+    std::size_t oldSize, newSize;
+    fsblkcnt_t available, free;
+    Who who;
+    bool written;
+};
+
+void PrintTo(const RoomCase& c, std::ostream* out) { printName(c, out); }
+
+constexpr std::size_t KiB = 1024, MiB = 1024 * KiB;
+
+const RoomCase roomCases[] = {
+    {"room for the new content", 4 * KiB, MiB, 1024, 1024, Who::unprivileged, true},
+    {"less room than the new content", 4 * KiB, MiB, 64, 64, Who::unprivileged, false},
+    {"the old content's blocks count as room", MiB, MiB, 64, 64, Who::unprivileged, true},
+    {"growing by more than the room", MiB, 2 * MiB, 64, 64, Who::unprivileged, false},
+    {"blocks kept for root, as root", 4 * KiB, MiB, 0, 1024, Who::root, true},
+    {"blocks kept for root, as another user", 4 * KiB, MiB, 0, 1024, Who::unprivileged, false},
+};
+
+std::string noise(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text(size, '\0');
+    for (char& c : text) c = char(random());
+    return text;
+}
+
+}  // namespace
+
+class RoomToWriteOver : public OutputFileTest, public testing::WithParamInterface<RoomCase> {
+protected:
+    void TearDown() override {
+        OutputFiles::detail::seams = saved_;
+        OutputFileTest::TearDown();
+    }
+    const OutputFiles::detail::Seams saved_ = OutputFiles::detail::seams;
+};
+
+// Where the file system cannot reserve room, a file is written over only where the free space it
+// reports (what the user may take of it) holds the new content beside the blocks the old one
+// gives back; otherwise the write is refused before the file is touched.
+TEST_P(RoomToWriteOver, IsMadeSureOfFirst) {
+    const RoomCase& c = GetParam();
+    if (c.who == Who::root && !root()) GTEST_SKIP() << "only root may use the blocks kept for root";
+    const std::string temporaries = openToEveryone();
+    const std::string old = noise(c.oldSize, 1), fresh = noise(c.newSize, 2);
+    const std::string file = write("out.bin", old);
+    ::chmod(file.c_str(), 0666);
+    ASSERT_EQ(::link(file.c_str(), path("other.bin").c_str()), 0);
+    Disk::available = c.available;
+    Disk::free = c.free;
+    OutputFiles::detail::seams.reserve = &Disk::reserve;
+    OutputFiles::detail::seams.freeSpace = &Disk::freeSpace;
+
+    const std::string message = inChildAs(c.who == Who::unprivileged, temporaries, [&] { OutputFile::writeText(file, fresh); });
+    EXPECT_EQ(message, c.written ? "" : "cannot write " + file + ": No space left on device");
+    EXPECT_TRUE(contentsOf(file) == (c.written ? fresh : old)) << "holds " << contentsOf(file).size() << " bytes";
+    EXPECT_TRUE(read("other.bin") == contentsOf(file));
+    EXPECT_EQ(files(), (std::vector<std::string>{"other.bin", "out.bin", "tmp"}));
+    EXPECT_EQ(namesIn(temporaries), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, RoomToWriteOver, testing::ValuesIn(roomCases), caseName<RoomCase>);
