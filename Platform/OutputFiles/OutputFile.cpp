@@ -1,9 +1,9 @@
 #include "OutputFiles/OutputFile.hpp"
 #include "OutputFiles/Seams.hpp"
+#include "OutputFiles/TemporaryFiles.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,13 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <random>
-#include <vector>
 
 namespace OutputFiles {
 
@@ -25,142 +22,19 @@ namespace detail {
 Seams seams = {
     [](int fd, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); },
     [](int fd, struct statvfs* info) { return ::fstatvfs(fd, info); },
+    [](const char*) {},
 };
 }  // namespace detail
 
 namespace {
+
+using detail::Temporary;
 
 OutputFile::CannotWrite cannotWrite(const std::string& path, const std::string& reason) {
     return OutputFile::CannotWrite("cannot write " + path + ": " + reason);
 }
 
 OutputFile::CannotWrite cannotWrite(const std::string& path, int error) { return cannotWrite(path, std::strerror(error)); }
-
-// The signals whose default action ends the process and which a handler can catch.
-const std::vector<int>& endingSignals() {
-    static const std::vector<int> signals = [] {
-        std::vector<int> s = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-                              SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS};
-#ifdef SIGSTKFLT
-        s.push_back(SIGSTKFLT);
-#endif
-#ifdef SIGPWR
-        s.push_back(SIGPWR);
-#endif
-        for (int r = SIGRTMIN; r <= SIGRTMAX; ++r) s.push_back(r);
-        return s;
-    }();
-    return signals;
-}
-
-sigset_t endingSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : endingSignals()) sigaddset(&set, s);
-    return set;
-}
-
-// Temporary files being written, which a terminating signal removes before it ends the process.
-// Slots are claimed under the mutex and read lock-free by the handler.
-class TemporaryFiles {
-public:
-    // Registers `path` and arms the handlers; returns the slot, or -1 when every slot is taken
-    // (the write then goes on unguarded).
-    int add(const std::string& path) {
-        std::lock_guard lock(mutex_);
-        for (int i = 0; i < slotCount; ++i) {
-            Slot& s = slots_[i];
-            if (s.used.load(std::memory_order_relaxed) || path.size() >= sizeof s.path) continue;
-            std::memcpy(s.path, path.c_str(), path.size() + 1);
-            s.used.store(true, std::memory_order_release);
-            if (active_++ == 0) arm();
-            return i;
-        }
-        return -1;
-    }
-
-    void remove(int slot) {
-        if (slot < 0) return;
-        std::lock_guard lock(mutex_);
-        slots_[slot].used.store(false, std::memory_order_release);
-        if (--active_ == 0) disarm();
-    }
-
-    static TemporaryFiles& shared() {
-        static TemporaryFiles* files = new TemporaryFiles;  // reachable from the handler until exit
-        return *files;
-    }
-
-private:
-    static constexpr int slotCount = 16;
-    struct Slot {
-        std::atomic<bool> used{false};
-        char path[PATH_MAX];
-    };
-
-    void arm() {
-        struct sigaction action {};
-        action.sa_sigaction = &TemporaryFiles::handle;
-        // On the alternate stack where there is one: a stack overflow still cleans up.
-        action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
-        action.sa_mask = endingSignalSet();
-        for (int s : endingSignals()) {
-            sigaction(s, nullptr, &previous_[s]);
-            // An ignored signal stays ignored: it ends nothing. Past a file-size limit, though,
-            // the write must fail with EFBIG instead of the process ending, so that one is
-            // always caught.
-            if (previous_[s].sa_handler != SIG_IGN || s == SIGXFSZ) sigaction(s, &action, nullptr);
-        }
-    }
-
-    void disarm() {
-        for (int s : endingSignals()) sigaction(s, &previous_[s], nullptr);
-    }
-
-    static void handle(int signal, siginfo_t* info, void* context) {
-        TemporaryFiles& self = shared();
-        const struct sigaction& before = self.previous_[signal];
-        // The kernel's signal for a file-size limit, which comes as if the process had sent it
-        // with kill(): the write that hit the limit fails with EFBIG.
-        if (signal == SIGXFSZ && (before.sa_handler == SIG_IGN || (info && info->si_code == SI_USER && info->si_pid == ::getpid())))
-            return;
-        const bool chained = (before.sa_flags & SA_SIGINFO) ? before.sa_sigaction != nullptr
-                                                             : before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN;
-        if (chained) {
-            // The program handles the signal itself and goes on; the write ends as usual.
-            if (before.sa_flags & SA_SIGINFO) before.sa_sigaction(signal, info, context);
-            else before.sa_handler(signal);
-            return;
-        }
-        const int saved = errno;
-        for (Slot& s : self.slots_)
-            if (s.used.load(std::memory_order_acquire)) ::unlink(s.path);
-        sigaction(signal, &before, nullptr);
-        ::raise(signal);  // delivered with the default action once the handler returns
-        errno = saved;
-    }
-
-    std::mutex mutex_;
-    int active_ = 0;
-    Slot slots_[slotCount];
-    struct sigaction previous_[NSIG] = {};
-};
-
-// Blocks the terminating signals while a temporary file is made or retired, so that it is
-// never on disk without being registered.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        const sigset_t set = endingSignalSet();
-        pthread_sigmask(SIG_BLOCK, &set, &before_);
-    }
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
 
 // The file name `name` cut so that `suffixLength` more bytes still make a legal name, at a
 // character boundary of UTF-8 text.
@@ -170,11 +44,6 @@ std::string shortenedName(const std::string& name, std::size_t limit, std::size_
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
     return name.substr(0, keep);
 }
-
-struct Temporary {
-    std::string path;
-    int slot = -1;
-};
 
 // A new empty file beside `target`, named after it, with the permissions a new file gets;
 // nullopt with `error` set when the folder takes no new file.
@@ -193,11 +62,11 @@ std::optional<Temporary> tryCreateTemporary(const std::string& target, int& erro
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = stem;
         for (std::size_t i = 0; i < randomLength; ++i) candidate += letters[random() % (sizeof letters - 1)];
-        SignalsHeld held;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        Temporary made;
+        const int fd = detail::createRegistered(candidate, 0666, made);
         if (fd >= 0) {
             ::close(fd);
-            return Temporary{candidate, TemporaryFiles::shared().add(candidate)};
+            return made;
         }
         if (errno != EEXIST) {
             error = errno;
@@ -229,12 +98,6 @@ Temporary createStaging(const std::string& target, const std::string& shown, boo
     const std::string folder = system && system[0] == '/' ? system : "/tmp";
     const std::size_t slash = target.rfind('/');
     return createTemporary(folder + "/" + (slash == std::string::npos ? target : target.substr(slash + 1)), shown);
-}
-
-void retire(const Temporary& temporary, bool keep) {
-    SignalsHeld held;
-    if (!keep) ::unlink(temporary.path.c_str());
-    TemporaryFiles::shared().remove(temporary.slot);
 }
 
 void flushToDisk(const std::string& file, const std::string& shown) {
@@ -360,22 +223,17 @@ bool putInPlace(const Temporary& temporary, const std::string& target, const std
     if (errno == EEXIST) throw appeared(shown);
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) throw cannotWrite(shown, errno);
     // A file system with neither: the name is taken as `cp` takes it, and written; a signal
-    // meanwhile removes it as it would the temporary.
-    Descriptor created;
+    // meanwhile removes it as it would the temporary (the file was not there before).
     Temporary claimed;
-    {
-        SignalsHeld held;
-        created.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (created.fd < 0) throw errno == EEXIST ? appeared(shown) : cannotWrite(shown, errno);
-        claimed = {target, TemporaryFiles::shared().add(target)};
-    }
+    Descriptor created{detail::createRegistered(target, 0666, claimed)};
+    if (created.fd < 0) throw errno == EEXIST ? appeared(shown) : cannotWrite(shown, errno);
     try {
         copyOver(created.fd, temporary.path, shown);
     } catch (...) {
-        retire(claimed, false);
+        detail::retire(claimed, false);
         throw;
     }
-    retire(claimed, true);
+    detail::retire(claimed, true);
     return false;
 }
 
@@ -408,10 +266,10 @@ void OutputFile::write(const std::string& path, const std::function<void(const s
             flushToDisk(temporary.path, path);
             gone = putInPlace(temporary, d.target, path);
         } catch (...) {
-            retire(temporary, false);
+            detail::retire(temporary, false);
             throw;
         }
-        retire(temporary, gone);
+        detail::retire(temporary, gone);
         return;
     }
 
@@ -434,12 +292,16 @@ void OutputFile::write(const std::string& path, const std::function<void(const s
             if (!renamed && errno != EPERM && errno != EACCES) throw cannotWrite(path, errno);
             over = !renamed;
         }
-        if (over) copyOver(d.opened.fd, temporary.path, path);
+        if (over) {
+            // The file holds its old content or the whole new one, whatever signal comes.
+            detail::EndingSignalsWait wait;
+            copyOver(d.opened.fd, temporary.path, path);
+        }
     } catch (...) {
-        retire(temporary, false);
+        detail::retire(temporary, false);
         throw;
     }
-    retire(temporary, renamed);
+    detail::retire(temporary, renamed);
 }
 
 void OutputFile::writeText(const std::string& path, std::string_view text) {
