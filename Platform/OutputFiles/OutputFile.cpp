@@ -45,9 +45,9 @@ std::string shortenedName(const std::string& name, std::size_t limit, std::size_
     return name.substr(0, keep);
 }
 
-// A new empty file beside `target`, named after it, with the permissions a new file gets;
-// nullopt with `error` set when the folder takes no new file.
-std::optional<Temporary> tryCreateTemporary(const std::string& target, int& error) {
+// A new empty file beside `target`, named after it, created with `mode`; nullopt with `error`
+// set when the folder takes no new file.
+std::optional<Temporary> tryCreateTemporary(const std::string& target, mode_t mode, int& error) {
     const std::size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -63,7 +63,7 @@ std::optional<Temporary> tryCreateTemporary(const std::string& target, int& erro
         std::string candidate = stem;
         for (std::size_t i = 0; i < randomLength; ++i) candidate += letters[random() % (sizeof letters - 1)];
         Temporary made;
-        const int fd = detail::createRegistered(candidate, 0666, made);
+        const int fd = detail::createRegistered(candidate, mode, made);
         if (fd >= 0) {
             ::close(fd);
             return made;
@@ -78,17 +78,19 @@ std::optional<Temporary> tryCreateTemporary(const std::string& target, int& erro
 }
 
 // `shown` names the destination in messages.
-Temporary createTemporary(const std::string& target, const std::string& shown) {
+Temporary createTemporary(const std::string& target, const std::string& shown, mode_t mode) {
     int error = 0;
-    if (auto made = tryCreateTemporary(target, error)) return *made;
+    if (auto made = tryCreateTemporary(target, mode, error)) return *made;
     throw cannotWrite(shown, error);
 }
 
 // The file `fill` writes before it replaces `target`'s content: beside it, else (its folder
-// takes no new file) in the system's folder for temporary files. `beside` says which.
+// takes no new file) in the system's folder for temporary files. `beside` says which. Only its
+// owner may read it until it is complete, however open the folder.
 Temporary createStaging(const std::string& target, const std::string& shown, bool& beside) {
+    constexpr mode_t privateMode = 0600;
     int error = 0;
-    if (auto made = tryCreateTemporary(target, error)) {
+    if (auto made = tryCreateTemporary(target, privateMode, error)) {
         beside = true;
         return *made;
     }
@@ -97,7 +99,7 @@ Temporary createStaging(const std::string& target, const std::string& shown, boo
     const char* system = ::getenv("TMPDIR");
     const std::string folder = system && system[0] == '/' ? system : "/tmp";
     const std::size_t slash = target.rfind('/');
-    return createTemporary(folder + "/" + (slash == std::string::npos ? target : target.substr(slash + 1)), shown);
+    return createTemporary(folder + "/" + (slash == std::string::npos ? target : target.substr(slash + 1)), shown, privateMode);
 }
 
 void flushToDisk(const std::string& file, const std::string& shown) {
@@ -259,7 +261,8 @@ void OutputFile::write(const std::string& path, const std::function<void(const s
     }
 
     if (d.kind == Destination::Kind::none) {
-        const Temporary temporary = createTemporary(d.target, path);
+        // Created with the permissions a new file gets, which it keeps.
+        const Temporary temporary = createTemporary(d.target, path, 0666);
         bool gone = false;
         try {
             fill(temporary.path);

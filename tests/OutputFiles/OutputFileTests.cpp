@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "OutputFileFixture.hpp"
@@ -240,4 +241,60 @@ TEST_F(OutputFileTest, ANewFileReplacesNothingThatAppearsMeanwhile) {
         }
     }
     for (const auto& name : files()) EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
+}
+
+// The new content is as private as the file it is for until it takes that file's place: a file
+// that replaces another (beside it, or in the system's folder where its own takes no new file) is
+// made for its owner alone and given the old file's mode once complete; a new file gets the
+// permissions any new file gets from the start, as it will keep them.
+TEST_F(OutputFileTest, NewContentIsNoMoreOpenThanTheFileItIsFor) {
+    const std::string temporaries = openToEveryone();
+    std::filesystem::create_directory(path("closed"));
+    std::filesystem::permissions(path("closed"), std::filesystem::perms(0777));
+    struct Case {
+        const char* name;
+        const char* file;
+        int oldMode;  // -1: no file yet
+        bool linked;
+        bool unprivileged;  // in a folder the user may not add to: staged in TMPDIR
+        mode_t staged;
+        mode_t kept;
+    };
+    const Case cases[] = {
+        {"no file yet", "none.txt", -1, false, false, 0644, 0644},
+        {"a private file", "private.txt", 0600, false, false, 0600, 0600},
+        {"a file anyone may read", "open.txt", 0644, false, false, 0600, 0644},
+        {"a private file with a second hard link", "linked.txt", 0640, true, false, 0600, 0640},
+        {"a file in a folder that takes no new file", "closed/out.txt", 0606, false, true, 0600, 0606},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.file);
+        if (c.oldMode >= 0) {
+            write(c.file, "old");
+            ::chmod(file.c_str(), mode_t(c.oldMode));
+        }
+        if (c.linked) {
+            ASSERT_EQ(::link(file.c_str(), (file + "-link").c_str()), 0);
+        }
+        if (c.unprivileged) ::chmod(path("closed").c_str(), 0555);
+        EXPECT_EQ(inChildAs(c.unprivileged, temporaries, [&] {
+                      ::umask(022);
+                      OutputFile::write(file, [&](const std::string& staging) {
+                          if (c.unprivileged != (staging.rfind(temporaries, 0) == 0)) throw std::runtime_error("staged at " + staging);
+                          if (modeOf(staging) != c.staged) {
+                              std::ostringstream mode;
+                              mode << "staged " << std::oct << modeOf(staging);
+                              throw std::runtime_error(mode.str());
+                          }
+                          std::ofstream(staging) << "new";
+                      });
+                  }),
+                  "");
+        ::chmod(path("closed").c_str(), 0777);
+        EXPECT_EQ(contentsOf(file), "new");
+        EXPECT_EQ(modeOf(file), c.kept);
+        EXPECT_TRUE(partialsIn(dir_).empty());
+        EXPECT_TRUE(namesIn(temporaries).empty());
+    }
 }
