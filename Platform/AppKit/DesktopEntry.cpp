@@ -12,7 +12,7 @@
 #include "Foundation/NSError.hpp"
 #include "Foundation/ResourceFile.hpp"
 #include "Foundation/Strings.hpp"
-#include "Host/OutputFiles/OutputFile.hpp"
+#include "OutputFiles/OutputFile.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <thread>
 
 #include "Host/AudioHost/EventList.hpp"
 #include "Host/AudioHost/MidiFile.hpp"
@@ -196,4 +198,26 @@ TEST_F(RenderCommand, AGapTheUnitLengthensStillMakesAValidFile) {
     const auto events = eventsOf(out.tracks[0]);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), (std::pair<std::int64_t, Bytes>{tick, {0x90, 0x3E, 0x64}}));
+}
+
+// A rendered MIDI file whose track is longer than what the writer gathers before it writes goes
+// through a FIFO whole: a pipe cannot seek back to the track's length.
+TEST_F(RenderCommand, ALongMidiFileGoesThroughAFifo) {
+    MidiSong song;
+    song.ticksPerQuarterNote = 96;
+    song.tracks.resize(2);
+    for (int i = 0; i < 40000; ++i) song.tracks[i % 2].add(i, Bytes{std::uint8_t(i % 2 ? 0x80 : 0x90), 0x3C, 0x40});
+    MidiFile::write(song, path("in.mid"));
+    ASSERT_GT(std::filesystem::file_size(path("in.mid")), 100000u);
+    ASSERT_EQ(::mkfifo(path("pipe.mid").c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = read("pipe.mid"); });
+    EXPECT_EQ(auhost({"render", path("in.mid"), path("pipe.mid")}), 0) << err();
+    reader.join();
+    write("through.mid", got);
+    const MidiSong back = MidiFile::read(path("through.mid"));
+    ASSERT_EQ(back.tracks.size(), 2u);
+    EXPECT_EQ(back.tracks[0].size(), song.tracks[0].size());
+    EXPECT_EQ(back.tracks[1].size(), song.tracks[1].size());
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.mid")));
 }

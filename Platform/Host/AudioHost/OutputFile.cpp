@@ -1,7 +1,7 @@
 #include "Host/AudioHost/OutputFile.hpp"
 
 #include "Host/AudioHost/BadInput.hpp"
-#include "Host/OutputFiles/OutputFile.hpp"
+#include "OutputFiles/OutputFile.hpp"
 
 namespace AudioHost {
 

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "AppKit/NSWindow.hpp"
-#include "Host/OutputFiles/OutputFile.hpp"
+#include "OutputFiles/OutputFile.hpp"
 
 namespace WindowBackends {
 

@@ -5,8 +5,8 @@
 #include "Foundation/NumberText.hpp"
 #include "Foundation/MissingOptionValue.hpp"
 #include "Foundation/QuotedText.hpp"
-#include "Host/OutputFiles/OutputFile.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
+#include "OutputFiles/OutputFile.hpp"
 
 namespace WindowBackends {
 

@@ -1,156 +1,40 @@
-#include "Host/OutputFiles/OutputFile.hpp"
+#include "OutputFiles/OutputFile.hpp"
+#include "OutputFiles/Seams.hpp"
+#include "OutputFiles/TemporaryFiles.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <random>
-#include <vector>
 
 namespace OutputFiles {
 
+namespace detail {
+Seams seams = {
+    [](int fd, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); },
+    [](int fd, struct statvfs* info) { return ::fstatvfs(fd, info); },
+    [](const char*) {},
+};
+}  // namespace detail
+
 namespace {
+
+using detail::Temporary;
 
 OutputFile::CannotWrite cannotWrite(const std::string& path, const std::string& reason) {
     return OutputFile::CannotWrite("cannot write " + path + ": " + reason);
 }
 
 OutputFile::CannotWrite cannotWrite(const std::string& path, int error) { return cannotWrite(path, std::strerror(error)); }
-
-// The signals whose default action ends the process and which a handler can catch.
-const std::vector<int>& endingSignals() {
-    static const std::vector<int> signals = [] {
-        std::vector<int> s = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-                              SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS};
-#ifdef SIGSTKFLT
-        s.push_back(SIGSTKFLT);
-#endif
-#ifdef SIGPWR
-        s.push_back(SIGPWR);
-#endif
-        for (int r = SIGRTMIN; r <= SIGRTMAX; ++r) s.push_back(r);
-        return s;
-    }();
-    return signals;
-}
-
-sigset_t endingSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : endingSignals()) sigaddset(&set, s);
-    return set;
-}
-
-// Temporary files being written, which a terminating signal removes before it ends the process.
-// Slots are claimed under the mutex and read lock-free by the handler.
-class TemporaryFiles {
-public:
-    // Registers `path` and arms the handlers; returns the slot, or -1 when every slot is taken
-    // (the write then goes on unguarded).
-    int add(const std::string& path) {
-        std::lock_guard lock(mutex_);
-        for (int i = 0; i < slotCount; ++i) {
-            Slot& s = slots_[i];
-            if (s.used.load(std::memory_order_relaxed) || path.size() >= sizeof s.path) continue;
-            std::memcpy(s.path, path.c_str(), path.size() + 1);
-            s.used.store(true, std::memory_order_release);
-            if (active_++ == 0) arm();
-            return i;
-        }
-        return -1;
-    }
-
-    void remove(int slot) {
-        if (slot < 0) return;
-        std::lock_guard lock(mutex_);
-        slots_[slot].used.store(false, std::memory_order_release);
-        if (--active_ == 0) disarm();
-    }
-
-    static TemporaryFiles& shared() {
-        static TemporaryFiles* files = new TemporaryFiles;  // reachable from the handler until exit
-        return *files;
-    }
-
-private:
-    static constexpr int slotCount = 16;
-    struct Slot {
-        std::atomic<bool> used{false};
-        char path[PATH_MAX];
-    };
-
-    void arm() {
-        struct sigaction action {};
-        action.sa_sigaction = &TemporaryFiles::handle;
-        // On the alternate stack where there is one: a stack overflow still cleans up.
-        action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
-        action.sa_mask = endingSignalSet();
-        for (int s : endingSignals()) {
-            sigaction(s, nullptr, &previous_[s]);
-            // An ignored signal stays ignored: it ends nothing. Past a file-size limit, though,
-            // the write must fail with EFBIG instead of the process ending, so that one is
-            // always caught.
-            if (previous_[s].sa_handler != SIG_IGN || s == SIGXFSZ) sigaction(s, &action, nullptr);
-        }
-    }
-
-    void disarm() {
-        for (int s : endingSignals()) sigaction(s, &previous_[s], nullptr);
-    }
-
-    static void handle(int signal, siginfo_t* info, void* context) {
-        TemporaryFiles& self = shared();
-        const struct sigaction& before = self.previous_[signal];
-        // The kernel's signal for a file-size limit, which comes as if the process had sent it
-        // with kill(): the write that hit the limit fails with EFBIG.
-        if (signal == SIGXFSZ && (before.sa_handler == SIG_IGN || (info && info->si_code == SI_USER && info->si_pid == ::getpid())))
-            return;
-        const bool chained = (before.sa_flags & SA_SIGINFO) ? before.sa_sigaction != nullptr
-                                                             : before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN;
-        if (chained) {
-            // The program handles the signal itself and goes on; the write ends as usual.
-            if (before.sa_flags & SA_SIGINFO) before.sa_sigaction(signal, info, context);
-            else before.sa_handler(signal);
-            return;
-        }
-        const int saved = errno;
-        for (Slot& s : self.slots_)
-            if (s.used.load(std::memory_order_acquire)) ::unlink(s.path);
-        sigaction(signal, &before, nullptr);
-        ::raise(signal);  // delivered with the default action once the handler returns
-        errno = saved;
-    }
-
-    std::mutex mutex_;
-    int active_ = 0;
-    Slot slots_[slotCount];
-    struct sigaction previous_[NSIG] = {};
-};
-
-// Blocks the terminating signals while a temporary file is made or retired, so that it is
-// never on disk without being registered.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        const sigset_t set = endingSignalSet();
-        pthread_sigmask(SIG_BLOCK, &set, &before_);
-    }
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
 
 // The file name `name` cut so that `suffixLength` more bytes still make a legal name, at a
 // character boundary of UTF-8 text.
@@ -161,14 +45,9 @@ std::string shortenedName(const std::string& name, std::size_t limit, std::size_
     return name.substr(0, keep);
 }
 
-struct Temporary {
-    std::string path;
-    int slot = -1;
-};
-
-// A new empty file beside `target`, named after it, with the permissions a new file gets;
-// nullopt with `error` set when the folder takes no new file.
-std::optional<Temporary> tryCreateTemporary(const std::string& target, int& error) {
+// A new empty file beside `target`, named after it, created with `mode`; nullopt with `error`
+// set when the folder takes no new file.
+std::optional<Temporary> tryCreateTemporary(const std::string& target, mode_t mode, int& error) {
     const std::size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -183,11 +62,11 @@ std::optional<Temporary> tryCreateTemporary(const std::string& target, int& erro
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = stem;
         for (std::size_t i = 0; i < randomLength; ++i) candidate += letters[random() % (sizeof letters - 1)];
-        SignalsHeld held;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        Temporary made;
+        const int fd = detail::createRegistered(candidate, mode, made);
         if (fd >= 0) {
             ::close(fd);
-            return Temporary{candidate, TemporaryFiles::shared().add(candidate)};
+            return made;
         }
         if (errno != EEXIST) {
             error = errno;
@@ -199,17 +78,19 @@ std::optional<Temporary> tryCreateTemporary(const std::string& target, int& erro
 }
 
 // `shown` names the destination in messages.
-Temporary createTemporary(const std::string& target, const std::string& shown) {
+Temporary createTemporary(const std::string& target, const std::string& shown, mode_t mode) {
     int error = 0;
-    if (auto made = tryCreateTemporary(target, error)) return *made;
+    if (auto made = tryCreateTemporary(target, mode, error)) return *made;
     throw cannotWrite(shown, error);
 }
 
 // The file `fill` writes before it replaces `target`'s content: beside it, else (its folder
-// takes no new file) in the system's folder for temporary files. `beside` says which.
+// takes no new file) in the system's folder for temporary files. `beside` says which. Only its
+// owner may read it until it is complete, however open the folder.
 Temporary createStaging(const std::string& target, const std::string& shown, bool& beside) {
+    constexpr mode_t privateMode = 0600;
     int error = 0;
-    if (auto made = tryCreateTemporary(target, error)) {
+    if (auto made = tryCreateTemporary(target, privateMode, error)) {
         beside = true;
         return *made;
     }
@@ -218,13 +99,7 @@ Temporary createStaging(const std::string& target, const std::string& shown, boo
     const char* system = ::getenv("TMPDIR");
     const std::string folder = system && system[0] == '/' ? system : "/tmp";
     const std::size_t slash = target.rfind('/');
-    return createTemporary(folder + "/" + (slash == std::string::npos ? target : target.substr(slash + 1)), shown);
-}
-
-void retire(const Temporary& temporary, bool keep) {
-    SignalsHeld held;
-    if (!keep) ::unlink(temporary.path.c_str());
-    TemporaryFiles::shared().remove(temporary.slot);
+    return createTemporary(folder + "/" + (slash == std::string::npos ? target : target.substr(slash + 1)), shown, privateMode);
 }
 
 void flushToDisk(const std::string& file, const std::string& shown) {
@@ -255,16 +130,33 @@ struct Descriptor {
     }
 };
 
-// Replaces what `fd` holds with the file `from`, as `cp` writes over a file. Where the file
-// system can tell, room for it is made sure of first, so that a full disk leaves the old
-// content; a failure after that leaves the file cut short at what was written.
+// Throws unless the file open as `fd` has room for `size` bytes in place of what it holds:
+// reserved where the file system can; else judged from the free space it reports, against the
+// blocks the file takes (its data, and the blocks that map them where there are no extents, as
+// on ext2) less those it gives back. The user's share of the free space, or all of it for root.
+// A file system that reports no figures is written over as `cp` would.
+void makeSureOfRoom(int fd, off_t size, const std::string& shown) {
+    if (size == 0 || detail::seams.reserve(fd, size) == 0) return;
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) throw cannotWrite(shown, errno);
+    struct statvfs disk;
+    struct stat held;
+    if (detail::seams.freeSpace(fd, &disk) != 0 || disk.f_blocks == 0 || ::fstat(fd, &held) != 0) return;
+    const unsigned long long unit = disk.f_frsize ? disk.f_frsize : disk.f_bsize;
+    const unsigned long long data = (static_cast<unsigned long long>(size) + unit - 1) / unit;
+    const unsigned long long maps = data / std::max(unit / 4, 1ULL) + 2;
+    const unsigned long long owned = static_cast<unsigned long long>(held.st_blocks) * 512 / unit;
+    const unsigned long long available = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    if (data + maps > owned + available) throw cannotWrite(shown, ENOSPC);
+}
+
+// Replaces what `fd` holds with the file `from`, as `cp` writes over a file. Room for it is made
+// sure of first, so that a full disk leaves the old content; a failure after that leaves the file
+// cut short at what was written.
 void copyOver(int fd, const std::string& from, const std::string& shown) {
     Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat info;
     if (source.fd < 0 || ::fstat(source.fd, &info) != 0) throw cannotWrite(shown, errno);
-    if (info.st_size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
-        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
-        throw cannotWrite(shown, errno);
+    makeSureOfRoom(fd, info.st_size, shown);
     if (::ftruncate(fd, 0) != 0) throw cannotWrite(shown, errno);
     char buffer[1 << 16];
     off_t offset = 0;
@@ -333,22 +225,17 @@ bool putInPlace(const Temporary& temporary, const std::string& target, const std
     if (errno == EEXIST) throw appeared(shown);
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) throw cannotWrite(shown, errno);
     // A file system with neither: the name is taken as `cp` takes it, and written; a signal
-    // meanwhile removes it as it would the temporary.
-    Descriptor created;
+    // meanwhile removes it as it would the temporary (the file was not there before).
     Temporary claimed;
-    {
-        SignalsHeld held;
-        created.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (created.fd < 0) throw errno == EEXIST ? appeared(shown) : cannotWrite(shown, errno);
-        claimed = {target, TemporaryFiles::shared().add(target)};
-    }
+    Descriptor created{detail::createRegistered(target, 0666, claimed)};
+    if (created.fd < 0) throw errno == EEXIST ? appeared(shown) : cannotWrite(shown, errno);
     try {
         copyOver(created.fd, temporary.path, shown);
     } catch (...) {
-        retire(claimed, false);
+        detail::retire(claimed, false);
         throw;
     }
-    retire(claimed, true);
+    detail::retire(claimed, true);
     return false;
 }
 
@@ -374,17 +261,18 @@ void OutputFile::write(const std::string& path, const std::function<void(const s
     }
 
     if (d.kind == Destination::Kind::none) {
-        const Temporary temporary = createTemporary(d.target, path);
+        // Created with the permissions a new file gets, which it keeps.
+        const Temporary temporary = createTemporary(d.target, path, 0666);
         bool gone = false;
         try {
             fill(temporary.path);
             flushToDisk(temporary.path, path);
             gone = putInPlace(temporary, d.target, path);
         } catch (...) {
-            retire(temporary, false);
+            detail::retire(temporary, false);
             throw;
         }
-        retire(temporary, gone);
+        detail::retire(temporary, gone);
         return;
     }
 
@@ -407,12 +295,16 @@ void OutputFile::write(const std::string& path, const std::function<void(const s
             if (!renamed && errno != EPERM && errno != EACCES) throw cannotWrite(path, errno);
             over = !renamed;
         }
-        if (over) copyOver(d.opened.fd, temporary.path, path);
+        if (over) {
+            // The file holds its old content or the whole new one, whatever signal comes.
+            detail::EndingSignalsWait wait;
+            copyOver(d.opened.fd, temporary.path, path);
+        }
     } catch (...) {
-        retire(temporary, false);
+        detail::retire(temporary, false);
         throw;
     }
-    retire(temporary, renamed);
+    detail::retire(temporary, renamed);
 }
 
 void OutputFile::writeText(const std::string& path, std::string_view text) {

@@ -16,14 +16,19 @@ namespace OutputFiles {
 //   file's other hard links share, a place in a folder the user may not change or, sticky, may
 //   not replace another's file in, an owner or group the user cannot give) the complete
 //   temporary (in TMPDIR, else /tmp, when the folder takes none) is written over the file
-//   instead and flushed. A failure before that leaves the file as it was; one while it is
-//   written over leaves it cut short at what was written, as `cp` would;
+//   instead and flushed. Room for it is made sure of before the file is cut (reserved, or where
+//   the file system cannot reserve, judged from the free space it reports), so that a full disk
+//   leaves the file as it was, as does any failure before; a signal sent to end the process
+//   while the file is written over takes effect once the new content is complete. Only a write
+//   that fails on the way leaves the file cut short at what was written, as `cp` would. Until it
+//   is complete, the new content is readable by its owner only;
 // - a symbolic link: the same for the file it leads to, and the link stays;
 // - a device or FIFO: `fill` writes to it directly, and a failed write fails the call.
 // The path must be one the user may open for writing, as the system decides (a read-only file is
 // "Permission denied"); a directory, a socket and a link to nothing are refused. Otherwise
 // nothing is changed when the call fails. While a temporary file exists, a signal that ends the
-// process removes it first; a file-size limit is a write error, not a signal.
+// process removes it first, whichever thread takes it; a file-size limit is a write error, not a
+// signal.
 class OutputFile {
 public:
     // "cannot write PATH: reason".

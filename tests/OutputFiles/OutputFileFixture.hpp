@@ -1,0 +1,139 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport/ScratchDirectory.hpp"
+
+namespace OutputFilesTests {
+
+constexpr uid_t nobody = 65534;
+constexpr gid_t nogroup = 65534;
+
+inline bool root() { return ::geteuid() == 0; }
+
+// Runs `body` in a child process and returns its wait status.
+template <class Body>
+int inChild(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// Runs `body` in a child process, as "nobody" when `unprivileged` and the test runs as root (with
+// no supplementary group, so root's groups do not come along; any other user is unprivileged
+// already), with TMPDIR at `temporaries`; what it threw, or "".
+inline std::string inChildAs(bool unprivileged, const std::string& temporaries, const std::function<void()>& body) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string message;
+        if (unprivileged && root() &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 || ::setresuid(nobody, nobody, nobody) != 0))
+            message = "could not become nobody";
+        ::setenv("TMPDIR", temporaries.c_str(), 1);
+        if (message.empty()) {
+            try {
+                body();
+            } catch (const std::exception& e) {
+                message = e.what();
+            }
+        }
+        (void)!::write(pipe[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "the child ended with status " + std::to_string(status);
+}
+
+enum class Kind { missing, regular, link, fifo, device, directory, socket };
+
+inline Kind kindOf(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return Kind::missing;
+    if (S_ISLNK(info.st_mode)) return Kind::link;
+    if (S_ISFIFO(info.st_mode)) return Kind::fifo;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return Kind::device;
+    if (S_ISDIR(info.st_mode)) return Kind::directory;
+    if (S_ISSOCK(info.st_mode)) return Kind::socket;
+    return Kind::regular;
+}
+
+inline std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+struct Identity {
+    uid_t uid;
+    gid_t gid;
+};
+
+inline Identity identityOf(const std::string& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return {info.st_uid, info.st_gid};
+}
+
+inline ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_ino;
+}
+
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The writer's temporary files in `folder`.
+inline std::vector<std::string> partialsIn(const std::string& folder) {
+    std::vector<std::string> names = namesIn(folder);
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".partial-") == std::string::npos; }),
+                names.end());
+    return names;
+}
+
+class OutputFileTest : public TestSupport::ScratchDirectoryTest {
+protected:
+    // The scratch folder open to "nobody", with a folder for temporary files anyone may use.
+    std::string openToEveryone() {
+        std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+        const std::string temporaries = path("tmp");
+        std::filesystem::create_directory(temporaries);
+        std::filesystem::permissions(temporaries, std::filesystem::perms(01777));
+        return temporaries;
+    }
+};
+
+}  // namespace OutputFilesTests

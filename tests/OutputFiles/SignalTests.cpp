@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <random>
+
+#include "OutputFileFixture.hpp"
+#include "OutputFiles/OutputFile.hpp"
+#include "OutputFiles/Seams.hpp"
+#include "TestSupport/Eventually.hpp"
+
+using namespace OutputFilesTests;
+using OutputFiles::OutputFile;
+
+namespace {
+
+struct EndingSignal {
+    int number;
+    std::string name;
+};
+
+void PrintTo(const EndingSignal& s, std::ostream* out) { *out << s.name; }
+
+// Every signal whose default action ends the process and that a handler can catch.
+std::vector<EndingSignal> endingSignals() {
+    return {{SIGHUP, "Hup"},       {SIGINT, "Int"},     {SIGQUIT, "Quit"},     {SIGILL, "Ill"},         {SIGTRAP, "Trap"},
+            {SIGABRT, "Abrt"},     {SIGBUS, "Bus"},     {SIGFPE, "Fpe"},       {SIGUSR1, "Usr1"},       {SIGSEGV, "Segv"},
+            {SIGUSR2, "Usr2"},     {SIGPIPE, "Pipe"},   {SIGALRM, "Alrm"},     {SIGTERM, "Term"},       {SIGXCPU, "Xcpu"},
+            {SIGXFSZ, "Xfsz"},     {SIGVTALRM, "Vtalrm"}, {SIGPROF, "Prof"},   {SIGIO, "Io"},           {SIGSYS, "Sys"},
+            {SIGPWR, "Pwr"},       {SIGSTKFLT, "Stkflt"}, {SIGRTMIN, "Rtmin"}, {SIGRTMIN + 1, "Rtmin1"}, {SIGRTMAX, "Rtmax"}};
+}
+
+// As a program starts, whatever the test's runner ignores, and without a core file.
+void asAProgramStarts(int signal) {
+    ::signal(signal, SIG_DFL);
+    struct rlimit noCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
+}  // namespace
+
+class AnEndingSignal : public OutputFileTest, public testing::WithParamInterface<EndingSignal> {};
+
+// A signal that ends the process in the middle of a write removes the temporary file; the
+// destination keeps what it held. Not where a sanitizer handles the signal itself (a fault is its
+// to report).
+TEST_P(AnEndingSignal, DuringTheWriteLeavesNothingPartial) {
+    const int signal = GetParam().number;
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    if ((now.sa_flags & SA_SIGINFO) || (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN))
+        GTEST_SKIP() << strsignal(signal) << ": the sanitizer handles it";
+    write("out.mid", "precious");
+    const int status = inChild([&] {
+        asAProgramStarts(signal);
+        OutputFile::write(path("out.mid"), [&](const std::string& temporary) {
+            std::ofstream(temporary) << "half a file";
+            ::raise(signal);
+        });
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(files(), std::vector<std::string>{"out.mid"});
+    EXPECT_EQ(read("out.mid"), "precious");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AnEndingSignal, testing::ValuesIn(endingSignals()),
+                         [](const testing::TestParamInfo<EndingSignal>& info) { return info.param.name; });
+
+// A program that handles the signal itself keeps its handler, which is called; the write ends
+// as it would have, and the program's disposition is back afterwards.
+TEST_F(OutputFileTest, TheProgramsOwnSignalHandlingIsKept) {
+    static volatile sig_atomic_t seen = 0;
+    const int status = inChild([&] {
+        ::signal(SIGTERM, [](int) { seen = 1; });
+        OutputFile::write(path("out.txt"), [&](const std::string& temporary) {
+            std::ofstream(temporary) << "whole";
+            ::raise(SIGTERM);
+        });
+        struct sigaction now {};
+        ::sigaction(SIGTERM, nullptr, &now);
+        const bool restored = now.sa_handler != SIG_DFL && !(now.sa_flags & SA_SIGINFO);
+        ::_exit(seen && restored ? 7 : 8);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(read("out.txt"), "whole");
+}
+
+// Past the process's file-size limit the write is an error, reported and cleaned up, whether the
+// limit is met while the new content is staged or while the file is written over (the limit
+// lowered once the new content is staged): the signal the system sends then ends nothing.
+TEST_F(OutputFileTest, AFileSizeLimitIsAWriteError) {
+    const std::string file = path("big.txt");
+    const std::string big(5000, 'x');
+    const struct rlimit limit {1000, 1000};
+    struct Case {
+        const char* name;
+        bool linked;  // written over
+        std::function<void()> write;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"a new file", false,
+         [&] {
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             OutputFile::writeText(file, big);
+         },
+         {}},
+        {"a file written over", true,
+         [&] {
+             OutputFile::write(file, [&](const std::string& staging) {
+                 std::ofstream(staging) << big;
+                 ::setrlimit(RLIMIT_FSIZE, &limit);
+             });
+         },
+         {"big.txt", "other.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+        if (c.linked) {
+            write("big.txt", "old");
+            ASSERT_EQ(::link(file.c_str(), path("other.txt").c_str()), 0);
+        }
+        const int status = inChild([&] {
+            asAProgramStarts(SIGXFSZ);
+            try {
+                c.write();
+            } catch (const OutputFile::CannotWrite& e) {
+                ::_exit(std::string(e.what()) == "cannot write " + file + ": File too large" ? 3 : 4);
+            }
+            ::_exit(5);
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        EXPECT_EQ(files(), c.left);
+    }
+}
+
+namespace {
+
+struct WritingOverCase {
+    EndingSignal signal;
+    bool spareThread;  // the writing thread holds the signal; another thread takes it
+};
+
+void PrintTo(const WritingOverCase& c, std::ostream* out) { *out << c.signal.name << (c.spareThread ? ", another thread" : ""); }
+
+std::vector<WritingOverCase> writingOverCases() {
+    return {{{SIGTERM, "Term"}, false}, {{SIGINT, "Int"}, false},   {{SIGHUP, "Hup"}, false},
+            {{SIGTERM, "Term"}, true},  {{SIGQUIT, "Quit"}, true},  {{SIGUSR1, "Usr1"}, false},
+            {{SIGXFSZ, "Xfsz"}, false}, {{SIGRTMIN, "Rtmin"}, true}};
+}
+
+// Starts a thread that only waits, and returns once it takes signals (a new thread holds every
+// signal until it runs). It writes a byte to `handled`, where that is open, each time a handler
+// it ran returned.
+void startSpareThread(int handled = -1) {
+    static std::atomic<bool> running{false};
+    static int told = -1;
+    told = handled;
+    pthread_t spare;
+    ::pthread_create(&spare, nullptr, [](void*) -> void* {
+        running = true;
+        for (;;) {
+            ::pause();
+            if (told >= 0) (void)!::write(told, "h", 1);
+        }
+    }, nullptr);
+    while (!running) std::this_thread::yield();
+}
+
+// Writes all of `bytes` to `fd`, waiting at most a generous while for room; false when the
+// reader is gone or never reads.
+bool feed(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 60000) != 1) return false;
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EAGAIN) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+// Leaves SIGPIPE ignored in the test process while it lives: a reader that ended is a result.
+struct PipeSignalIgnored {
+    PipeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &before);
+    }
+    ~PipeSignalIgnored() { ::sigaction(SIGPIPE, &before, nullptr); }
+    struct sigaction before {};
+};
+
+}  // namespace
+
+class AnEndingSignalWhileWritingOver : public OutputFileTest, public testing::WithParamInterface<WritingOverCase> {};
+
+// Written over, the file holds its old content or the whole new one whenever an ending signal
+// comes: one that comes once the file is cut takes effect when the new content is complete,
+// whichever of the program's threads takes it. The staged content comes through a FIFO here, so
+// that the signal is sent at a known point: half of it written over the file.
+TEST_P(AnEndingSignalWhileWritingOver, WaitsForTheWholeNewContent) {
+    const WritingOverCase& c = GetParam();
+    const int signal = c.signal.number;
+    const std::string file = write("out.txt", std::string(100000, 'o'));
+    ASSERT_EQ(::link(file.c_str(), path("other.txt").c_str()), 0);
+    std::string fresh(300000, '\0');
+    std::mt19937 random(7);
+    for (char& b : fresh) b = char('a' + random() % 26);
+    const std::size_t half = 150000;
+    int handled[2];
+    ASSERT_EQ(::pipe(handled), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(handled[0]);
+        asAProgramStarts(signal);
+        if (c.spareThread) {
+            startSpareThread(handled[1]);
+            sigset_t held;
+            sigemptyset(&held);
+            sigaddset(&held, signal);
+            ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+        }
+        OutputFile::write(file, [](const std::string& staging) {
+            ::unlink(staging.c_str());
+            ::mkfifo(staging.c_str(), 0600);
+        });
+        ::_exit(0);
+    }
+    ::close(handled[1]);
+    PipeSignalIgnored pipeSignalIgnored;
+    int fifo = -1;
+    EXPECT_TRUE(TestSupport::eventually([&] {
+        for (const std::string& name : partialsIn(dir_))
+            if ((fifo = ::open(path(name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0) return true;
+        return false;
+    }));
+    if (fifo >= 0) {
+        EXPECT_TRUE(feed(fifo, std::string_view(fresh).substr(0, half)));
+        EXPECT_TRUE(TestSupport::eventually([&] { return std::filesystem::file_size(file) == half; }));
+        ::kill(child, signal);
+        if (c.spareThread) {
+            // The rest only once the other thread is done with the signal (or the process ended):
+            // the writing thread would otherwise finish while the signal is being taken.
+            pollfd p{handled[0], POLLIN, 0};
+            char byte;
+            EXPECT_EQ(::poll(&p, 1, 60000), 1);
+            (void)!::read(handled[0], &byte, 1);
+        }
+        feed(fifo, std::string_view(fresh).substr(half));
+        ::close(fifo);
+    } else {
+        ::kill(child, SIGKILL);
+    }
+    ::close(handled[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    const std::string now = contentsOf(file);
+    EXPECT_TRUE(now == fresh) << "holds " << now.size() << " bytes";
+    EXPECT_TRUE(read("other.txt") == now);
+    EXPECT_EQ(files(), (std::vector<std::string>{"other.txt", "out.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AnEndingSignalWhileWritingOver, testing::ValuesIn(writingOverCases()),
+                         [](const testing::TestParamInfo<WritingOverCase>& info) {
+                             return info.param.signal.name + (info.param.spareThread ? "TakenByAnotherThread" : "");
+                         });
+
+// A signal another thread takes the moment a temporary file appears removes it with the rest:
+// the file is never on disk without the signal's handler there to remove it.
+TEST_F(OutputFileTest, ASignalTheMomentATemporaryAppearsRemovesIt) {
+    write("out.txt", "old");
+    const int status = inChild([&] {
+        asAProgramStarts(SIGTERM);
+        startSpareThread();
+        OutputFiles::detail::seams.created = [](const char*) { ::kill(::getpid(), SIGTERM); };
+        OutputFile::write(path("out.txt"), [](const std::string&) {
+            for (;;) ::pause();  // the signal ends the process
+        });
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(files(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(read("out.txt"), "old");
+}

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "OutputFileFixture.hpp"
+#include "OutputFiles/OutputFile.hpp"
+#include "OutputFiles/Seams.hpp"
+
+using namespace OutputFilesTests;
+using OutputFiles::OutputFile;
+
+namespace {
+
+const Identity rootUser{0, 0}, nobodyUser{nobody, nogroup}, nobodyInRootsGroup{nobody, 0};
+
+struct KeptCase {
+    const char* name;
+    bool asNobody;
+    bool linked;  // a second hard link to the file
+    mode_t folderMode;
+    Identity folderOwner;  // where the test may give files away (as root)
+    mode_t fileMode;
+    Identity fileOwner;
+    bool writtenOver;  // else replaced by a rename
+};
+
+const KeptCase keptCases[] = {
+    {"a file with a second hard link", false, true, 0755, rootUser, 0644, rootUser, true},
+    {"a writable file in a folder the user may not write", true, false, 0555, rootUser, 0666, nobodyUser, true},
+    {"another's writable file in a sticky folder anyone may write", true, false, 01777, rootUser, 0666, rootUser, true},
+    {"another's writable file in a folder anyone may write", true, false, 0777, rootUser, 0666, rootUser, true},
+    {"the user's own file, of a group the user is not in", true, false, 0755, nobodyUser, 0664, nobodyInRootsGroup, true},
+    {"the user's own file in the user's own folder", true, false, 0755, nobodyUser, 0640, nobodyUser, false},
+    {"the user's own file in a sticky folder anyone may write", true, false, 01777, rootUser, 0640, nobodyUser, false},
+    {"another's file, written by root", false, false, 0755, rootUser, 0640, nobodyUser, false},
+    {"the user's own file", false, false, 0755, rootUser, 0600, rootUser, false},
+};
+
+template <class Case>
+void printName(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void PrintTo(const KeptCase& c, std::ostream* out) { printName(c, out); }
+
+// A test name from a case's description.
+template <class Case>
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = info.param.name; *p; ++p) {
+        if (*p == '\'') continue;
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            name += upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
+
+}  // namespace
+
+class WhatARenameWouldLose : public OutputFileTest, public testing::WithParamInterface<KeptCase> {};
+
+// Where a rename would lose what `cp` keeps, the file is written over as `cp` writes it: the
+// content its other hard links share, a place in a folder the user may not change (or, sticky,
+// may not replace another's file in), an owner or group the user cannot give. Elsewhere the
+// file is still replaced whole by a rename.
+TEST_P(WhatARenameWouldLose, IsKeptByWritingOver) {
+    const KeptCase& c = GetParam();
+    if ((c.asNobody || c.fileOwner.uid != 0 || c.folderOwner.uid != 0) && !root())
+        GTEST_SKIP() << "only root may set up files of other users";
+    const std::string temporaries = openToEveryone();
+    const std::string fresh = "new\n";
+    const std::string folder = path("case"), file = folder + "/out.txt", link = path("case-link.txt");
+    std::filesystem::create_directory(folder);
+    write("case/out.txt", "old content\n");
+    ::chmod(file.c_str(), c.fileMode);
+    if (root()) ::chown(file.c_str(), c.fileOwner.uid, c.fileOwner.gid);
+    if (c.linked) {
+        ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+    }
+    if (root()) ::chown(folder.c_str(), c.folderOwner.uid, c.folderOwner.gid);
+    ::chmod(folder.c_str(), c.folderMode);
+    const ino_t inode = inodeOf(file);
+    const Identity owner = identityOf(file);
+
+    EXPECT_EQ(inChildAs(c.asNobody, temporaries, [&] { OutputFile::writeText(file, fresh); }), "");
+    EXPECT_EQ(contentsOf(file), fresh);
+    EXPECT_EQ(inodeOf(file) == inode, c.writtenOver) << (c.writtenOver ? "replaced" : "written over");
+    EXPECT_EQ(modeOf(file), c.fileMode);
+    EXPECT_EQ(identityOf(file).uid, owner.uid);
+    EXPECT_EQ(identityOf(file).gid, owner.gid);
+    if (c.linked) {
+        EXPECT_EQ(contentsOf(link), fresh);
+    }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(namesIn(temporaries), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, WhatARenameWouldLose, testing::ValuesIn(keptCases), caseName<KeptCase>);
+
+namespace {
+
+struct FailedCase {
+    const char* name;
+    const char* file;
+    bool asNobody;  // the folder is closed to the user
+};
+
+void PrintTo(const FailedCase& c, std::ostream* out) { printName(c, out); }
+
+const FailedCase failedCases[] = {
+    {"a hard link", "linked.txt", false},
+    {"a closed folder", "closed/out.txt", true},
+};
+
+}  // namespace
+
+class AFailedWriteOver : public OutputFileTest, public testing::WithParamInterface<FailedCase> {};
+
+// Written over, the file keeps its old content until the new is complete: a write that fails
+// on the way, whether its temporary is beside the file or (the folder being closed) elsewhere,
+// leaves the file as it was.
+TEST_P(AFailedWriteOver, LeavesTheFileAsItWas) {
+    const FailedCase& c = GetParam();
+    if (c.asNobody && !root()) GTEST_SKIP() << "only root may become another user";
+    const std::string temporaries = openToEveryone();
+    write("linked.txt", "old");
+    ASSERT_EQ(::link(path("linked.txt").c_str(), path("other.txt").c_str()), 0);
+    std::filesystem::create_directory(path("closed"));
+    write("closed/out.txt", "old");
+    ::chmod(path("closed/out.txt").c_str(), 0666);
+    ::chmod(path("closed").c_str(), 0555);
+
+    EXPECT_EQ(inChildAs(c.asNobody, temporaries,
+                        [&] {
+                            OutputFile::write(path(c.file), [](const std::string& p) {
+                                std::ofstream(p) << "half";
+                                throw std::runtime_error("render failed");
+                            });
+                        }),
+              "render failed");
+    EXPECT_EQ(contentsOf(path(c.file)), "old");
+    EXPECT_EQ(read("other.txt"), "old");
+    EXPECT_EQ(namesIn(temporaries), std::vector<std::string>{});
+    ::chmod(path("closed").c_str(), 0755);
+    EXPECT_EQ(namesIn(path("closed")), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(files(), (std::vector<std::string>{"closed", "linked.txt", "other.txt", "tmp"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, AFailedWriteOver, testing::ValuesIn(failedCases), caseName<FailedCase>);
+
+namespace {
+
+// A file system that reserves no room ahead (ext2, many FUSE and older network mounts) and
+// reports the free blocks a case chooses, in blocks of 4 KiB.
+struct Disk {
+    static inline fsblkcnt_t available = 0, free = 0;
+    static int reserve(int, off_t) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static int freeSpace(int, struct statvfs* info) {
+        *info = {};
+        info->f_bsize = info->f_frsize = 4096;
+        info->f_blocks = 1 << 20;
+        info->f_bfree = free;
+        info->f_bavail = available;
+        return 0;
+    }
+};
+
+enum class Who { root, unprivileged };
+
+struct RoomCase {
+    const char* name;
+    std::size_t oldSize, newSize;
+    fsblkcnt_t available, free;
+    Who who;
+    bool written;
+};
+
+void PrintTo(const RoomCase& c, std::ostream* out) { printName(c, out); }
+
+constexpr std::size_t KiB = 1024, MiB = 1024 * KiB;
+
+const RoomCase roomCases[] = {
+    {"room for the new content", 4 * KiB, MiB, 1024, 1024, Who::unprivileged, true},
+    {"less room than the new content", 4 * KiB, MiB, 64, 64, Who::unprivileged, false},
+    {"the old content's blocks count as room", MiB, MiB, 64, 64, Who::unprivileged, true},
+    {"growing by more than the room", MiB, 2 * MiB, 64, 64, Who::unprivileged, false},
+    {"blocks kept for root, as root", 4 * KiB, MiB, 0, 1024, Who::root, true},
+    {"blocks kept for root, as another user", 4 * KiB, MiB, 0, 1024, Who::unprivileged, false},
+};
+
+std::string noise(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text(size, '\0');
+    for (char& c : text) c = char(random());
+    return text;
+}
+
+}  // namespace
+
+class RoomToWriteOver : public OutputFileTest, public testing::WithParamInterface<RoomCase> {
+protected:
+    void TearDown() override {
+        OutputFiles::detail::seams = saved_;
+        OutputFileTest::TearDown();
+    }
+    const OutputFiles::detail::Seams saved_ = OutputFiles::detail::seams;
+};
+
+// Where the file system cannot reserve room, a file is written over only where the free space it
+// reports (what the user may take of it) holds the new content beside the blocks the old one
+// gives back; otherwise the write is refused before the file is touched.
+TEST_P(RoomToWriteOver, IsMadeSureOfFirst) {
+    const RoomCase& c = GetParam();
+    if (c.who == Who::root && !root()) GTEST_SKIP() << "only root may use the blocks kept for root";
+    const std::string temporaries = openToEveryone();
+    const std::string old = noise(c.oldSize, 1), fresh = noise(c.newSize, 2);
+    const std::string file = write("out.bin", old);
+    ::chmod(file.c_str(), 0666);
+    ASSERT_EQ(::link(file.c_str(), path("other.bin").c_str()), 0);
+    Disk::available = c.available;
+    Disk::free = c.free;
+    OutputFiles::detail::seams.reserve = &Disk::reserve;
+    OutputFiles::detail::seams.freeSpace = &Disk::freeSpace;
+
+    const std::string message = inChildAs(c.who == Who::unprivileged, temporaries, [&] { OutputFile::writeText(file, fresh); });
+    EXPECT_EQ(message, c.written ? "" : "cannot write " + file + ": No space left on device");
+    EXPECT_TRUE(contentsOf(file) == (c.written ? fresh : old)) << "holds " << contentsOf(file).size() << " bytes";
+    EXPECT_TRUE(read("other.bin") == contentsOf(file));
+    EXPECT_EQ(files(), (std::vector<std::string>{"other.bin", "out.bin", "tmp"}));
+    EXPECT_EQ(namesIn(temporaries), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, RoomToWriteOver, testing::ValuesIn(roomCases), caseName<RoomCase>);
