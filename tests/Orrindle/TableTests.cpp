@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -434,6 +436,34 @@ TEST_F(Tables, ASelectedRowsBarFillsTheRectangleBeingDrawn) {
         ASSERT_EQ(fills.size(), 1u);
         EXPECT_EQ(fills[0].path.shapes().at(0).rect, dirty.insetBy(8, 0)) << dirty.minX() << " " << dirty.width();
     }
+}
+
+// A row whose selection changes in code, on the row itself or through its table, is marked for
+// display, and the next drawing shows the change.
+TEST_F(Tables, ARowSelectedInCodeIsRedrawn) {
+    auto t = place(table());
+    const auto bar = TableViewStyle().selectedRowBackgroundColor()->cgColor();
+    const auto bars = [&] {
+        const auto fills = window->displayList().all<Op::Fill>();
+        return std::count_if(fills.begin(), fills.end(), [&](const Op::Fill* f) { return f->color == bar; });
+    };
+    struct Case {
+        const char* how;
+        std::function<void(bool)> select;
+    };
+    const Case cases[] = {
+        {"on the row", [&](bool selected) { t->rowView(2)->setSelected(selected); }},
+        {"through the table", [&](bool selected) { selected ? t->selectRowIndexes({2}, false) : t->deselectAll(); }},
+    };
+    for (const auto& c : cases)
+        for (const bool selected : {true, false}) {
+            window->display();
+            ASSERT_FALSE(t->rowView(2)->needsDisplay()) << c.how;
+            c.select(selected);
+            EXPECT_TRUE(t->rowView(2)->needsDisplay()) << c.how << ", selected " << selected;
+            EXPECT_TRUE(window->displayIfNeeded()) << c.how << ", selected " << selected;
+            EXPECT_EQ(bars(), selected ? 1 : 0) << c.how << ", selected " << selected;
+        }
 }
 
 TEST_F(Tables, GroupAndEmphasisedRowsKeepTheKitsSelectionLook) {
