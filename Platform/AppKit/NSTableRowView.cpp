@@ -9,7 +9,6 @@ namespace AppKit {
 void NSTableRowView::setSelected(bool selected) {
     selected_ = selected;
     updateCellBackgrounds();
-    setNeedsDisplay(true);
 }
 
 void NSTableRowView::setEmphasized(bool emphasized) {

@@ -22,6 +22,8 @@ public:
     using Ptr = std::shared_ptr<NSTableRowView>;
 
     virtual bool isSelected() const { return selected_; }
+    // Does not redraw the row: its table redraws the rows whose selection it changes, and a row
+    // class that is selected by other code marks itself for display.
     virtual void setSelected(bool selected);
     bool isEmphasized() const { return emphasized_; }
     void setEmphasized(bool emphasized);

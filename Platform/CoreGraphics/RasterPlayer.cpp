@@ -285,11 +285,9 @@ public:
         if (slicing && o.source.isEmpty() && dst.size != pts) {
             // A sliced catalogue image keeps its caps and stretches its middle, as the platform
             // draws one; the inner edges fall on device pixels where nothing turns.
-            const bool straight = m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0;
-            const auto snapX = [&](CGFloat x) { return straight ? (std::round(m.a * x + m.tx) - m.tx) / m.a : x; };
-            const auto snapY = [&](CGFloat y) { return straight ? (std::round(m.d * y + m.ty) - m.ty) / m.d : y; };
-            for (const auto& row : sliceSpans(slicing->vertical, pts.height, slicing->top, slicing->bottom, dst.minY(), dst.height(), snapY))
-                for (const auto& col : sliceSpans(slicing->horizontal, pts.width, slicing->left, slicing->right, dst.minX(), dst.width(), snapX)) {
+            const auto snap = pixelSnap(m, 1);
+            for (const auto& row : sliceSpans(slicing->vertical, pts.height, slicing->top, slicing->bottom, dst.minY(), dst.height(), snap.y))
+                for (const auto& col : sliceSpans(slicing->horizontal, pts.width, slicing->left, slicing->right, dst.minX(), dst.width(), snap.x)) {
                     // Drawn upside down, the image's top row is at the destination's far end.
                     const CGFloat y = topAtMinY ? row.dst : dst.minY() + dst.maxY() - row.dst - row.dstLength;
                     paint({col.src, row.src, col.srcLength, row.srcLength}, {col.dst, y, col.dstLength, row.dstLength});

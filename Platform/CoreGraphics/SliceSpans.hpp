@@ -16,4 +16,12 @@ struct SliceSpan {
 std::vector<SliceSpan> sliceSpans(bool sliced, CGFloat own, CGFloat low, CGFloat high, CGFloat start, CGFloat length,
                                   const std::function<CGFloat(CGFloat)>& snap);
 
+// The `snap` of each axis for drawing through `m` onto `scale` device pixels per unit of m's
+// output: a coordinate moves to where its image falls on the nearest pixel edge. A transform that
+// turns or skews has no pixel axes, so then nothing moves.
+struct PixelSnap {
+    std::function<CGFloat(CGFloat)> x, y;
+};
+PixelSnap pixelSnap(const CGAffineTransform& m, CGFloat scale);
+
 }  // namespace CoreGraphics

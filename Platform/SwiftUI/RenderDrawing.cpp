@@ -59,15 +59,10 @@ void drawImage(CGContext& ctx, const CoreGraphics::ImageRef& image, const CGRect
         ctx.draw(image, f, {}, CoreGraphics::CompositingOperation::sourceOver, 1, true, tint);
         return;
     }
-    // Device pixels along an axis of a transform that neither turns nor skews.
-    const CGAffineTransform& m = ctx.ctm();
-    const bool straight = m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0;
-    const CGFloat scale = ctx.scale();
-    const auto snapX = [&](CGFloat x) { return straight ? (std::round((m.a * x + m.tx) * scale) / scale - m.tx) / m.a : x; };
-    const auto snapY = [&](CGFloat y) { return straight ? (std::round((m.d * y + m.ty) * scale) / scale - m.ty) / m.d : y; };
+    const auto snap = CoreGraphics::pixelSnap(ctx.ctm(), ctx.scale());
     const CGSize own = image->size();
-    for (const auto& row : CoreGraphics::sliceSpans(slicing->vertical, own.height, slicing->top, slicing->bottom, f.minY(), f.height(), snapY))
-        for (const auto& col : CoreGraphics::sliceSpans(slicing->horizontal, own.width, slicing->left, slicing->right, f.minX(), f.width(), snapX))
+    for (const auto& row : CoreGraphics::sliceSpans(slicing->vertical, own.height, slicing->top, slicing->bottom, f.minY(), f.height(), snap.y))
+        for (const auto& col : CoreGraphics::sliceSpans(slicing->horizontal, own.width, slicing->left, slicing->right, f.minX(), f.width(), snap.x))
             ctx.draw(image, {col.dst, row.dst, col.dstLength, row.dstLength}, {col.src, row.src, col.srcLength, row.srcLength},
                      CoreGraphics::CompositingOperation::sourceOver, 1, true, tint);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -214,6 +215,33 @@ TEST_F(Table, ArrowsMoveTheSelectionPastRowsThatCannotBeSelected) {
     EXPECT_EQ(table->selectedRowIndexes(), (IndexSet{1, 3, 4})) << "an extended selection passes over refused rows";
     press(SpecialKey::end().rawValue);
     EXPECT_EQ(table->selectedRow(), 4);
+}
+
+// Setting a row view's selection does not redraw it, so the table redraws its rows itself
+// whenever it changes the selection.
+TEST_F(Table, ASelectionChangedInCodeRedrawsTheRows) {
+    scrolled();
+    table->setAllowsMultipleSelection(true);
+    struct Case {
+        const char* change;
+        std::function<void()> run;
+        IndexSet selected;
+    };
+    const Case cases[] = {
+        {"select", [&] { table->selectRowIndexes({1, 3}, false); }, {1, 3}},
+        {"extend", [&] { table->selectRowIndexes({4}, true); }, {1, 3, 4}},
+        {"deselect one", [&] { table->deselectRow(3); }, {1, 4}},
+        {"deselect all", [&] { table->deselectAll(); }, {}},
+    };
+    for (const auto& c : cases) {
+        window->display();
+        c.run();
+        ASSERT_EQ(table->selectedRowIndexes(), c.selected) << c.change;
+        for (long r = 0; r < table->numberOfRows(); ++r) {
+            EXPECT_EQ(table->rowView(r)->isSelected(), c.selected.contains(r)) << c.change << ", row " << r;
+            EXPECT_TRUE(table->rowView(r)->needsDisplay()) << c.change << ", row " << r;
+        }
+    }
 }
 
 TEST_F(Table, AFieldInARowIsEditedOnlyOnceItsRowIsSelected) {

@@ -2,6 +2,7 @@
 
 #include "CoreGraphics/Color.hpp"
 #include "CoreGraphics/Geometry.hpp"
+#include "CoreGraphics/SliceSpans.hpp"
 
 using namespace CoreGraphics;
 
@@ -60,6 +61,31 @@ TEST(Geometry, PixelSnapping) {
     EXPECT_EQ(CGRect(0.3, 0.6, 10, 10).roundedToPixels(2), CGRect(0.5, 0.5, 10, 10));
     EXPECT_EQ(CGRect(0.3, 0.6, 10, 10.2).roundedToPixels(2), CGRect(0.5, 0.5, 10, 10.5));
     EXPECT_EQ(CGRect(0, 0, 20, 20).inset(EdgeInsets{1, 2, 3, 4}), CGRect(2, 1, 14, 16));
+}
+
+// Where a sliced image's inner edges go: each axis on its own, through the drawing's transform,
+// to the nearest edge of a device pixel.
+TEST(Geometry, PixelSnapPutsEachAxisOnTheNearestDevicePixel) {
+    struct Case {
+        const char* name;
+        CGAffineTransform m;
+        CGFloat scale;
+        CGPoint expected;  // of (10.3, 10.6)
+    } cases[] = {
+        {"identity", {}, 1, {10, 11}},
+        {"moved by a fraction", CGAffineTransform::translation(0.3, 0.25), 1, {10.7, 10.75}},
+        {"two pixels a point", {}, 2, {10.5, 10.5}},
+        {"drawn twice as large", {2, 0, 0, 2, 1, 0}, 1, {10.5, 10.5}},
+        {"y up, two pixels a point", {1, 0, 0, -1, 0, 100}, 2, {10.5, 10.5}},
+        {"turned", CGAffineTransform::rotation(0.5), 1, {10.3, 10.6}},
+        {"skewed", {1, 0, 0.5, 1, 0, 0}, 1, {10.3, 10.6}},
+        {"flattened", {0, 0, 0, 1, 0, 0}, 1, {10.3, 10.6}},
+    };
+    for (const auto& c : cases) {
+        const auto snap = pixelSnap(c.m, c.scale);
+        EXPECT_DOUBLE_EQ(snap.x(10.3), c.expected.x) << c.name;
+        EXPECT_DOUBLE_EQ(snap.y(10.6), c.expected.y) << c.name;
+    }
 }
 
 TEST(Geometry, HalfOpenContainment) {

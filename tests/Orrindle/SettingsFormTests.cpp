@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Foundation/StringsTable.hpp"
 #include "Orrindle/Settings/PobbleSettings.hpp"
 #include "Orrindle/Settings/PobbleSettingsConfig.hpp"
 #include "Orrindle/Settings/PobbleSettingsDivider.hpp"
@@ -111,6 +112,38 @@ TEST_F(SettingsForm, ANewLabelWidthMovesEverySectionAndTheSameWidthUpdatesNothin
     EXPECT_GT(*evaluations, evaluated);
     for (const char* id : {"a1", "b1", "probe"}) EXPECT_DOUBLE_EQ(frameOf(id).minX(), before + 50) << id;
     EXPECT_DOUBLE_EQ(textFrame("Swing").maxX(), formX + Form::margin + labelWidth + 50);
+}
+
+// A section's label is its own text, even where the strings table has it as a key; a key given to
+// a Text in the same form is translated.
+using SettingsLabels = TestSupport::VirtualTimeTest;
+TEST_F(SettingsLabels, ShowAsWrittenWhereTheStringsTableTranslatesThem) {
+    const auto table = Foundation::StringsTable::parse(Foundation::dataFromString(R"(
+        "Swing" = "Schwung";
+        "Seed" = "Saat";
+        "Steps" = "Schritte";
+    )"));
+    Text::setLocalizer([table](const std::string& key) {
+        const auto it = table.find(key);
+        return it == table.end() ? key : it->second;
+    });
+    struct Restore {
+        ~Restore() { Text::setLocalizer(nullptr); }
+    } restore;
+    ViewGraph g(AnyView(PobbleSettings(100, 400, [] {
+                    return AnyView(Group({AnyView(PobbleSettingsSection("Swing", [] { return AnyView(Text("Steps")); })),
+                                          AnyView(PobbleSettingsSection("Seed", [] { return block(40, 20, "seed"); }))}));
+                })),
+                {600, 200});
+    ASSERT_TRUE(g.renderTree().findText("Schritte")) << "the table translates the keys it holds";
+    struct Label {
+        const char* text;
+        const char* translation;
+    };
+    for (const Label label : {Label{"Swing", "Schwung"}, Label{"Seed", "Saat"}}) {
+        EXPECT_TRUE(g.renderTree().findText(label.text)) << label.text;
+        EXPECT_FALSE(g.renderTree().findText(label.translation)) << label.text;
+    }
 }
 
 TEST(SettingsFormDeathTest, ASectionOutsideAFormStopsWithAMessageSayingSo) {

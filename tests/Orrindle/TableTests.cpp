@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "AppKit/NSScrollView.hpp"
@@ -75,11 +78,11 @@ protected:
         s += char(0xE0 | (special >> 12)), s += char(0x80 | ((special >> 6) & 0x3F)), s += char(0x80 | (special & 0x3F));
         return s;
     }
-    // What a row view fills for its selection, drawn in its bounds.
-    static std::vector<Op::Fill> selectionFills(AppKit::NSTableRowView& rowView) {
+    // What a row view fills for its selection, drawn in `dirty` (its bounds unless given).
+    static std::vector<Op::Fill> selectionFills(AppKit::NSTableRowView& rowView, std::optional<CGRect> dirty = {}) {
         CoreGraphics::CGContext ctx({200, 40}, true);
         CoreGraphics::CGContext::CurrentScope scope(&ctx);
-        rowView.drawSelection(rowView.bounds());
+        rowView.drawSelection(dirty.value_or(rowView.bounds()));
         std::vector<Op::Fill> fills;
         for (auto* f : ctx.displayList().all<Op::Fill>()) fills.push_back(*f);
         EXPECT_EQ(fills.size(), ctx.displayList().size()) << "fills only";
@@ -420,6 +423,47 @@ TEST_F(Tables, SelectedRowsDrawOneBarRoundedAtItsEnds) {
     // Without a highlight style the platform's (empty) selection.
     t->setSelectionHighlightStyle(AppKit::NSTableViewSelectionHighlightStyle::none);
     EXPECT_TRUE(selectionFills(*t->rowView(0)).empty());
+}
+
+// A redraw of part of a row fills the bar in that part only.
+TEST_F(Tables, ASelectedRowsBarFillsTheRectangleBeingDrawn) {
+    auto t = place(table());
+    t->selectRowIndexes({1}, false);
+    auto rv = t->rowView(1);
+    const CGRect b = rv->bounds();
+    for (const CGRect dirty : {CGRect{0, 0, 120, b.height()}, CGRect{60, 0, b.width() - 60, b.height()}, CGRect{30, 2, 50, b.height() - 6}}) {
+        const auto fills = selectionFills(*rv, dirty);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].path.shapes().at(0).rect, dirty.insetBy(8, 0)) << dirty.minX() << " " << dirty.width();
+    }
+}
+
+// A row whose selection changes in code, on the row itself or through its table, is marked for
+// display, and the next drawing shows the change.
+TEST_F(Tables, ARowSelectedInCodeIsRedrawn) {
+    auto t = place(table());
+    const auto bar = TableViewStyle().selectedRowBackgroundColor()->cgColor();
+    const auto bars = [&] {
+        const auto fills = window->displayList().all<Op::Fill>();
+        return std::count_if(fills.begin(), fills.end(), [&](const Op::Fill* f) { return f->color == bar; });
+    };
+    struct Case {
+        const char* how;
+        std::function<void(bool)> select;
+    };
+    const Case cases[] = {
+        {"on the row", [&](bool selected) { t->rowView(2)->setSelected(selected); }},
+        {"through the table", [&](bool selected) { selected ? t->selectRowIndexes({2}, false) : t->deselectAll(); }},
+    };
+    for (const auto& c : cases)
+        for (const bool selected : {true, false}) {
+            window->display();
+            ASSERT_FALSE(t->rowView(2)->needsDisplay()) << c.how;
+            c.select(selected);
+            EXPECT_TRUE(t->rowView(2)->needsDisplay()) << c.how << ", selected " << selected;
+            EXPECT_TRUE(window->displayIfNeeded()) << c.how << ", selected " << selected;
+            EXPECT_EQ(bars(), selected ? 1 : 0) << c.how << ", selected " << selected;
+        }
 }
 
 TEST_F(Tables, GroupAndEmphasisedRowsKeepTheKitsSelectionLook) {
