@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -130,12 +131,18 @@ struct Descriptor {
     }
 };
 
-// Throws unless the file open as `fd` has room for `size` bytes in place of what it holds:
-// reserved where the file system can; else judged from the free space it reports, against the
-// blocks the file takes (its data, and the blocks that map them where there are no extents, as
-// on ext2) less those it gives back. The user's share of the free space, or all of it for root.
-// A file system that reports no figures is written over as `cp` would.
+// Throws unless the file open as `fd` may grow to `size` bytes (the process's file-size limit)
+// and has room for them in place of what it holds: reserved where the file system can; else
+// judged from the free space it reports, against the blocks the file takes (its data, and the
+// blocks that map them where there are no extents, as on ext2) less those it gives back. The
+// user's share of the free space, or all of it for root. A file system that reports no
+// figures is written over as `cp` would.
 void makeSureOfRoom(int fd, off_t size, const std::string& shown) {
+    // Past the process's file-size limit the copy would stop part way.
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<unsigned long long>(size) > limit.rlim_cur)
+        throw cannotWrite(shown, EFBIG);
     if (size == 0 || detail::seams.reserve(fd, size) == 0) return;
     if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) throw cannotWrite(shown, errno);
     struct statvfs disk;
@@ -150,8 +157,8 @@ void makeSureOfRoom(int fd, off_t size, const std::string& shown) {
 }
 
 // Replaces what `fd` holds with the file `from`, as `cp` writes over a file. Room for it is made
-// sure of first, so that a full disk leaves the old content; a failure after that leaves the file
-// cut short at what was written.
+// sure of first, so that a full disk or a file-size limit leaves the old content; a failure after
+// that leaves the file cut short at what was written.
 void copyOver(int fd, const std::string& from, const std::string& shown) {
     Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat info;

@@ -18,7 +18,8 @@ namespace OutputFiles {
 //   temporary (in TMPDIR, else /tmp, when the folder takes none) is written over the file
 //   instead and flushed. Room for it is made sure of before the file is cut (reserved, or where
 //   the file system cannot reserve, judged from the free space it reports), so that a full disk
-//   leaves the file as it was, as does any failure before; a signal sent to end the process
+//   or a file-size limit the new content passes leaves the file as it was, as does any failure
+//   before; a signal sent to end the process
 //   while the file is written over takes effect once the new content is complete. Only a write
 //   that fails on the way leaves the file cut short at what was written, as `cp` would. Until it
 //   is complete, the new content is readable by its owner only;
