@@ -1,3 +1,4 @@
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include "CoreGraphics/AssetCatalog.hpp"
 #include "CoreGraphics/CGContext.hpp"
 #include "CoreGraphics/FontRegistry.hpp"
+#include "CoreGraphics/TextEngine.hpp"
 #include "Foundation/Bundle.hpp"
 #include "TestSupport/FifoGuard.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
@@ -33,6 +35,18 @@ struct ScratchAssets {
     ~ScratchAssets() { fs::remove_all(dir); }
     void write(const std::string& file, const std::string& text) const { std::ofstream(dir / "Assets" / file) << text; }
 };
+
+// How many of the fonts fontconfig holds in `set` come from `file`.
+int fontsFrom(const fs::path& file, FcSetName set = FcSetApplication) {
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+    int n = 0;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch && fs::path(reinterpret_cast<const char*>(path)) == file) ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 TEST(Bundles, BuildLaysOutAppExtensionAndResourceBundles) {
@@ -285,5 +299,66 @@ TEST_F(AssetCatalogFiles, AFontListNamesOnlyFilesInsideItsFolder) {
         const std::string refusal = "The font list of \"" + resources.string() + "\" names \"" + named +
                                     "\", which is not a file inside its folder.";
         EXPECT_EQ(problems, std::vector<std::string>{refusal});
+    }
+}
+
+// A file a list names on many lines, under any spelling or link, is added to fontconfig once,
+// and every name answers with its face; so is a file named again later. The text engine
+// starts afresh once for the whole list.
+TEST_F(AssetCatalogFiles, AFontFileNamedManyTimesIsAddedOnce) {
+    const fs::path resources = dir_ / "Many.bundle" / "Resources";
+    fs::create_directories(resources / "Fonts");
+    fs::copy_file(bundle + "/Resources/Rocket.ttf", resources / "Fonts/Face.ttf");
+    fs::create_symlink("Fonts/Face.ttf", resources / "Alias.ttf");
+    const std::string spellings[] = {"Fonts/Face.ttf", "./Fonts/Face.ttf", "Fonts//Face.ttf", "Alias.ttf"};
+    std::ofstream list(resources / "fonts.txt");
+    for (int i = 0; i < 100; ++i) list << "Many-Face-" << i << " " << spellings[i % 4] << "\n";
+    list.close();
+
+    std::vector<std::string> problems;
+    const unsigned long generation = TextEngine::fontGeneration();
+    EXPECT_EQ(FontRegistry::registerFonts(resources.string(), &problems), 100);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(TextEngine::fontGeneration(), generation + 1);
+    const fs::path face = fs::canonical(resources / "Fonts/Face.ttf");
+    EXPECT_EQ(fontsFrom(face), 1);
+    ASSERT_TRUE(FontRegistry::registerFontFile((resources / "Alias.ttf").string(), "Many-Face-Later"));
+    EXPECT_EQ(fontsFrom(face), 1);
+    for (const std::string name : {"Many-Face-0", "Many-Face-3", "Many-Face-99", "Many-Face-Later"}) {
+        SCOPED_TRACE(name);
+        const auto resolved = FontRegistry::resolve(Font::named(name, 12));
+        EXPECT_FALSE(resolved.fallback);
+        EXPECT_EQ(resolved.family, "Play");
+    }
+}
+
+// A list registers at most its first mostFontsPerList fonts; the rest are not looked at, and
+// are reported once, with the list.
+TEST_F(AssetCatalogFiles, AFontListRegistersNoMoreThanItsBound) {
+    const fs::path resources = dir_ / "Long.bundle" / "Resources";
+    fs::create_directories(resources);
+    fs::copy_file(bundle + "/Resources/Rocket.ttf", resources / "Face.ttf");
+    constexpr std::size_t bound = FontRegistry::mostFontsPerList;
+    std::ofstream list(resources / "fonts.txt");
+    list << "# comments and blank lines name no font\n\n";
+    for (std::size_t i = 1; i <= bound; ++i) list << "Long-Face-" << i << " Face.ttf\n";
+    // Past the bound, not even refused.
+    for (std::size_t i = bound + 1; i <= bound + 3; ++i) list << "Long-Face-" << i << " ../Outside.ttf\n";
+    list << "Long-Face-Last Face.ttf\n";
+    list.close();
+
+    std::vector<std::string> problems;
+    EXPECT_EQ(FontRegistry::registerFonts(resources.string(), &problems), int(bound));
+    EXPECT_EQ(problems, std::vector<std::string>{"The font list of \"" + resources.string() + "\" names " + std::to_string(bound + 4) +
+                                                 " fonts, more than the " + std::to_string(bound) +
+                                                 " one list may name; the last 4 are not registered."});
+    struct Case {
+        std::string name;
+        bool registered;
+    } cases[] = {{"Long-Face-1", true}, {"Long-Face-" + std::to_string(bound), true}, {"Long-Face-" + std::to_string(bound + 1), false},
+                 {"Long-Face-Last", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FontRegistry::resolve(Font::named(c.name, 12)).fallback, !c.registered);
     }
 }
