@@ -126,6 +126,23 @@ bool insideItsFolder(const std::string& file) {
         if (part == "..") return false;
     return true;
 }
+
+// The file a line of the list in `resources` names, resolved, once it is sure to lie inside
+// that folder (`folder`, resolved): links are followed, but not out of it. Absent with why in
+// `problem`.
+std::optional<std::filesystem::path> fileInside(const std::filesystem::path& resources, const std::filesystem::path& folder,
+                                                const std::string& file, std::string& problem) {
+    const auto outside = [&]() -> std::optional<std::filesystem::path> {
+        problem = "The font list of \"" + resources.string() + "\" names \"" + file + "\", which is not a file inside its folder.";
+        return std::nullopt;
+    };
+    if (folder.empty() || !insideItsFolder(file)) return outside();
+    auto real = resolvedFile((resources / file).string(), problem);
+    if (!real) return std::nullopt;
+    const std::filesystem::path inside = real->lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == ".." || inside == ".") return outside();
+    return real;
+}
 }  // namespace
 
 int FontRegistry::registerFonts(const std::string& resourcesDirectory, std::vector<std::string>* problems) {
@@ -140,6 +157,8 @@ int FontRegistry::registerFonts(const std::string& resourcesDirectory, std::vect
         note(error.localizedDescription());
     }
     if (!list) return 0;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(resources, error);  // empty when it fails
     std::istringstream in(std::string(list->begin(), list->end()));
     int n = 0;
     std::size_t fonts = 0;
@@ -151,12 +170,8 @@ int FontRegistry::registerFonts(const std::string& resourcesDirectory, std::vect
         if (!(ls >> name >> file) || name[0] == '#') continue;
         if (++fonts > mostFontsPerList) continue;
         const std::string path = (resources / file).string();
-        const bool inside = insideItsFolder(file);
-        std::optional<std::filesystem::path> real;
-        if (inside) real = resolvedFile(path, problem);
-        std::optional<Registered> face;
-        if (!inside) problem = "The font list of \"" + resources.string() + "\" names \"" + file + "\", which is not a file inside its folder.";
-        else if (real) face = addOnce(*real, path, problem);
+        const auto real = fileInside(resources, folder, file, problem);
+        const auto face = real ? addOnce(*real, path, problem) : std::nullopt;
         if (!face) {
             note(problem);
             continue;

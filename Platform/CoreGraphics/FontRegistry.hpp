@@ -16,10 +16,10 @@ public:
     // `problem` then says why.
     static bool registerFontFile(const std::string& path, const std::string& postScriptName, std::string* problem = nullptr);
     // Registers every font a bundle's resources declare in "fonts.txt" ("<PostScriptName>
-    // <file>" per line, file relative to the resources directory), the first
-    // mostFontsPerList of them. Returns how many; what could not be read (the list itself, a
-    // font) and the lines past the bound are added to `problems`. A file named again, by this
-    // list or any, is added only once.
+    // <file>" per line, file relative to the resources directory, links followed only to
+    // files inside it), the first mostFontsPerList of them. Returns how many; what could not
+    // be read (the list itself, a font) or lies outside, and the lines past the bound, are
+    // added to `problems`. A file named again, by this list or any, is added only once.
     static int registerFonts(const std::string& resourcesDirectory, std::vector<std::string>* problems = nullptr);
 
     // The fonts one list may name. Our bundles ship three, and every weight and slant of a

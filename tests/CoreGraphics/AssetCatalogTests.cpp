@@ -47,6 +47,14 @@ int fontsFrom(const fs::path& file, FcSetName set = FcSetApplication) {
     return n;
 }
 
+// A file of the system's fonts.
+fs::path systemFontFile() {
+    FcInit();
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
+    FcChar8* path = nullptr;
+    if (!fonts || fonts->nfont == 0 || FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) != FcResultMatch) return {};
+    return reinterpret_cast<const char*>(path);
+}
 }  // namespace
 
 TEST(Bundles, BuildLaysOutAppExtensionAndResourceBundles) {
@@ -361,4 +369,49 @@ TEST_F(AssetCatalogFiles, AFontListRegistersNoMoreThanItsBound) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FontRegistry::resolve(Font::named(c.name, 12)).fallback, !c.registered);
     }
+}
+
+// A name that leads out of the list's folder through a link is refused as one that names an
+// outside file; links that stay inside are followed. Inside means the folder the list is in:
+// the rest of its bundle is outside too.
+TEST_F(AssetCatalogFiles, AFontListsLinksAreFollowedOnlyInsideItsFolder) {
+    const fs::path system = systemFontFile();
+    ASSERT_FALSE(system.empty()) << "no system font";
+    struct Case {
+        std::string what, named;
+        std::vector<std::pair<std::string, fs::path>> links;  // link, where it leads
+        bool kept;
+    } cases[] = {
+        {"a link to a system font", "System.ttf", {{"System.ttf", system}}, false},
+        {"a link to a system font folder", "Fonts/" + system.filename().string(), {{"Fonts", system.parent_path()}}, false},
+        {"a link to a /proc file", "Status.ttf", {{"Status.ttf", "/proc/self/status"}}, false},
+        {"a link to the bundle beside the folder", "Beside.ttf", {{"Beside.ttf", "../Beside.ttf"}}, false},
+        {"a chain of links inside", "First.ttf", {{"First.ttf", "Second.ttf"}, {"Second.ttf", "Real/Face.ttf"}}, true},
+        {"a folder link inside", "Linked/Face.ttf", {{"Linked", "Real"}}, true},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Linked-Face-" + std::to_string(++made);
+        const fs::path resources = dir_ / ("Case" + std::to_string(made) + ".bundle") / "Resources";
+        fs::create_directories(resources / "Real");
+        fs::copy_file(bundle + "/Resources/Rocket.ttf", resources / "Real/Face.ttf");
+        fs::copy_file(bundle + "/Resources/Rocket.ttf", resources.parent_path() / "Beside.ttf");
+        for (const auto& [link, target] : c.links) fs::create_symlink(target, resources / link);
+        std::ofstream(resources / "fonts.txt") << name << " " << c.named << "\n";
+
+        std::vector<std::string> problems;
+        EXPECT_EQ(FontRegistry::registerFonts(resources.string(), &problems), c.kept ? 1 : 0);
+        const auto resolved = FontRegistry::resolve(Font::named(name, 12));
+        if (c.kept) {
+            EXPECT_EQ(problems, std::vector<std::string>{});
+            EXPECT_EQ(resolved.family, "Play");
+        } else {
+            EXPECT_EQ(problems, std::vector<std::string>{"The font list of \"" + resources.string() + "\" names \"" + c.named +
+                                                         "\", which is not a file inside its folder."});
+            EXPECT_TRUE(resolved.fallback);
+            EXPECT_EQ(fontsFrom(fs::canonical(resources / c.named)), 0) << "added to the application's fonts";
+        }
+    }
+    EXPECT_EQ(fontsFrom(system), 0);
 }
