@@ -43,33 +43,77 @@ bool findByPostScriptName(const std::string& name, Registered& out) {
     FcPatternDestroy(pat);
     return found;
 }
+
+// The face each file added its fonts with, by the file's resolved path: fontconfig keeps a copy
+// of a file for every time it is given, and every lookup after goes through all of them.
+std::map<std::string, Registered>& addedFiles() {
+    static std::map<std::string, Registered> m;
+    return m;
+}
+
+// The checks a font file passes before FreeType opens it; false with why in `problem`.
+bool checkedFont(const std::string& path, std::string& problem) {
+    // FreeType would wait on a FIFO for good.
+    try {
+        Foundation::ResourceFile::check(path, "a font", FontRegistry::largestFontFile);
+        return true;
+    } catch (const Foundation::NSError& error) {
+        problem = error.localizedDescription();
+        return false;
+    }
+}
+
+// The file `path` leads to, through every link; absent with why in `problem`.
+std::optional<std::filesystem::path> resolvedFile(const std::string& path, std::string& problem) {
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(path, error);
+    if (!error) return real;
+    if (checkedFont(path, problem)) problem = "The file \"" + path + "\" could not be read: " + error.message() + ".";
+    return std::nullopt;
+}
+
+// The first face of the file `real`, which `path` leads to, adding the file to fontconfig the
+// first time only; absent with why in `problem`. Under the text engine's lock.
+std::optional<Registered> addOnce(const std::filesystem::path& real, const std::string& path, std::string& problem) {
+    if (auto it = addedFiles().find(real.string()); it != addedFiles().end()) return it->second;
+    if (!checkedFont(path, problem)) return std::nullopt;
+    FcInit();
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+    const int before = fonts ? fonts->nfont : 0;
+    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(real.c_str()))) {
+        problem = "The file \"" + path + "\" is not a font.";
+        return std::nullopt;
+    }
+    // The file's faces are appended to the application's set, its first face first.
+    fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+    if (!fonts || fonts->nfont <= before) {
+        problem = "The font \"" + path + "\" could not be added.";
+        return std::nullopt;
+    }
+    const Registered face{patternString(fonts->fonts[before], FC_FAMILY), patternString(fonts->fonts[before], FC_STYLE)};
+    addedFiles().emplace(real.string(), face);
+    return face;
+}
+
+// After names were given faces. Under the text engine's lock.
+void fontsAdded() {
+    // A name looked up before may now be found under its own name too.
+    for (auto it = registered().begin(); it != registered().end();) it = it->second.found ? std::next(it) : registered().erase(it);
+    TextEngine::fontsChanged();
+}
 }  // namespace
 
 bool FontRegistry::registerFontFile(const std::string& path, const std::string& postScriptName, std::string* problem) {
-    const auto refuse = [&](const std::string& why) {
+    std::string why;
+    std::lock_guard g(TextEngine::lock());
+    const auto real = resolvedFile(path, why);
+    const auto face = real ? addOnce(*real, path, why) : std::nullopt;
+    if (!face) {
         if (problem) *problem = why;
         return false;
-    };
-    // FreeType would wait on a FIFO for good.
-    try {
-        Foundation::ResourceFile::check(path, "a font", largestFontFile);
-    } catch (const Foundation::NSError& error) {
-        return refuse(error.localizedDescription());
     }
-    std::lock_guard g(TextEngine::lock());
-    FcInit();
-    int count = 0;
-    FcBlanks* blanks = nullptr;
-    FcPattern* p = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, blanks, &count);
-    if (!p) return refuse("The file \"" + path + "\" is not a font.");
-    Registered r{patternString(p, FC_FAMILY), patternString(p, FC_STYLE)};
-    FcPatternDestroy(p);
-    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
-        return refuse("The font \"" + path + "\" could not be added.");
-    // A name looked up before may now be found under its own name too.
-    for (auto it = registered().begin(); it != registered().end();) it = it->second.found ? std::next(it) : registered().erase(it);
-    registered()[postScriptName] = r;
-    TextEngine::fontsChanged();
+    registered()[postScriptName] = *face;
+    fontsAdded();
     return true;
 }
 
@@ -81,6 +125,23 @@ bool insideItsFolder(const std::string& file) {
     for (const auto& part : p)
         if (part == "..") return false;
     return true;
+}
+
+// The file a line of the list in `resources` names, resolved, once it is sure to lie inside
+// that folder (`folder`, resolved): links are followed, but not out of it. Absent with why in
+// `problem`.
+std::optional<std::filesystem::path> fileInside(const std::filesystem::path& resources, const std::filesystem::path& folder,
+                                                const std::string& file, std::string& problem) {
+    const auto outside = [&]() -> std::optional<std::filesystem::path> {
+        problem = "The font list of \"" + resources.string() + "\" names \"" + file + "\", which is not a file inside its folder.";
+        return std::nullopt;
+    };
+    if (folder.empty() || !insideItsFolder(file)) return outside();
+    auto real = resolvedFile((resources / file).string(), problem);
+    if (!real) return std::nullopt;
+    const std::filesystem::path inside = real->lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == ".." || inside == ".") return outside();
+    return real;
 }
 }  // namespace
 
@@ -96,21 +157,33 @@ int FontRegistry::registerFonts(const std::string& resourcesDirectory, std::vect
         note(error.localizedDescription());
     }
     if (!list) return 0;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(resources, error);  // empty when it fails
     std::istringstream in(std::string(list->begin(), list->end()));
     int n = 0;
+    std::size_t fonts = 0;
     std::string line;
+    std::lock_guard g(TextEngine::lock());
     while (std::getline(in, line)) {
         std::istringstream ls(line);
         std::string name, file, problem;
         if (!(ls >> name >> file) || name[0] == '#') continue;
-        if (!insideItsFolder(file)) {
-            note("The font list of \"" + resources.string() + "\" names \"" + file +
-                 "\", which is not a file inside its folder.");
+        if (++fonts > mostFontsPerList) continue;
+        const std::string path = (resources / file).string();
+        const auto real = fileInside(resources, folder, file, problem);
+        const auto face = real ? addOnce(*real, path, problem) : std::nullopt;
+        if (!face) {
+            note(problem);
             continue;
         }
-        if (registerFontFile((resources / file).string(), name, &problem)) ++n;
-        else note(problem);
+        registered()[name] = *face;
+        ++n;
     }
+    if (fonts > mostFontsPerList)
+        note("The font list of \"" + resources.string() + "\" names " + std::to_string(fonts) + " fonts, more than the " +
+             std::to_string(mostFontsPerList) + " one list may name; the last " + std::to_string(fonts - mostFontsPerList) +
+             " are not registered.");
+    if (n > 0) fontsAdded();
     return n;
 }
 

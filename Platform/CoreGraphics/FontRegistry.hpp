@@ -16,9 +16,16 @@ public:
     // `problem` then says why.
     static bool registerFontFile(const std::string& path, const std::string& postScriptName, std::string* problem = nullptr);
     // Registers every font a bundle's resources declare in "fonts.txt" ("<PostScriptName>
-    // <file>" per line, file relative to the resources directory). Returns how many; what
-    // could not be read (the list itself, a font) is added to `problems`.
+    // <file>" per line, file relative to the resources directory, links followed only to
+    // files inside it), the first mostFontsPerList of them. Returns how many; what could not
+    // be read (the list itself, a font) or lies outside, and the lines past the bound, are
+    // added to `problems`. A file named again, by this list or any, is added only once.
     static int registerFonts(const std::string& resourcesDirectory, std::vector<std::string>* problems = nullptr);
+
+    // The fonts one list may name. Our bundles ship three, and every weight and slant of a
+    // few families stays far below; past it, the list is someone's mistake or attack, and
+    // each name costs a file's parse and a place in every later lookup.
+    static constexpr std::size_t mostFontsPerList = 256;
 
     // Far past any face a bundle ships; fontconfig maps the whole file.
     static constexpr std::size_t largestFontFile = 64 << 20;

@@ -1,3 +1,4 @@
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include "CoreGraphics/AssetCatalog.hpp"
 #include "CoreGraphics/CGContext.hpp"
 #include "CoreGraphics/FontRegistry.hpp"
+#include "CoreGraphics/TextEngine.hpp"
 #include "Foundation/Bundle.hpp"
 #include "TestSupport/FifoGuard.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
@@ -33,6 +35,26 @@ struct ScratchAssets {
     ~ScratchAssets() { fs::remove_all(dir); }
     void write(const std::string& file, const std::string& text) const { std::ofstream(dir / "Assets" / file) << text; }
 };
+
+// How many of the fonts fontconfig holds in `set` come from `file`.
+int fontsFrom(const fs::path& file, FcSetName set = FcSetApplication) {
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+    int n = 0;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch && fs::path(reinterpret_cast<const char*>(path)) == file) ++n;
+    }
+    return n;
+}
+
+// A file of the system's fonts.
+fs::path systemFontFile() {
+    FcInit();
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
+    FcChar8* path = nullptr;
+    if (!fonts || fonts->nfont == 0 || FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) != FcResultMatch) return {};
+    return reinterpret_cast<const char*>(path);
+}
 }  // namespace
 
 TEST(Bundles, BuildLaysOutAppExtensionAndResourceBundles) {
@@ -286,4 +308,110 @@ TEST_F(AssetCatalogFiles, AFontListNamesOnlyFilesInsideItsFolder) {
                                     "\", which is not a file inside its folder.";
         EXPECT_EQ(problems, std::vector<std::string>{refusal});
     }
+}
+
+// A file a list names on many lines, under any spelling or link, is added to fontconfig once,
+// and every name answers with its face; so is a file named again later. The text engine
+// starts afresh once for the whole list.
+TEST_F(AssetCatalogFiles, AFontFileNamedManyTimesIsAddedOnce) {
+    const fs::path resources = dir_ / "Many.bundle" / "Resources";
+    fs::create_directories(resources / "Fonts");
+    fs::copy_file(bundle + "/Resources/Rocket.ttf", resources / "Fonts/Face.ttf");
+    fs::create_symlink("Fonts/Face.ttf", resources / "Alias.ttf");
+    const std::string spellings[] = {"Fonts/Face.ttf", "./Fonts/Face.ttf", "Fonts//Face.ttf", "Alias.ttf"};
+    std::ofstream list(resources / "fonts.txt");
+    for (int i = 0; i < 100; ++i) list << "Many-Face-" << i << " " << spellings[i % 4] << "\n";
+    list.close();
+
+    std::vector<std::string> problems;
+    const unsigned long generation = TextEngine::fontGeneration();
+    EXPECT_EQ(FontRegistry::registerFonts(resources.string(), &problems), 100);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(TextEngine::fontGeneration(), generation + 1);
+    const fs::path face = fs::canonical(resources / "Fonts/Face.ttf");
+    EXPECT_EQ(fontsFrom(face), 1);
+    ASSERT_TRUE(FontRegistry::registerFontFile((resources / "Alias.ttf").string(), "Many-Face-Later"));
+    EXPECT_EQ(fontsFrom(face), 1);
+    for (const std::string name : {"Many-Face-0", "Many-Face-3", "Many-Face-99", "Many-Face-Later"}) {
+        SCOPED_TRACE(name);
+        const auto resolved = FontRegistry::resolve(Font::named(name, 12));
+        EXPECT_FALSE(resolved.fallback);
+        EXPECT_EQ(resolved.family, "Play");
+    }
+}
+
+// A list registers at most its first mostFontsPerList fonts; the rest are not looked at, and
+// are reported once, with the list.
+TEST_F(AssetCatalogFiles, AFontListRegistersNoMoreThanItsBound) {
+    const fs::path resources = dir_ / "Long.bundle" / "Resources";
+    fs::create_directories(resources);
+    fs::copy_file(bundle + "/Resources/Rocket.ttf", resources / "Face.ttf");
+    constexpr std::size_t bound = FontRegistry::mostFontsPerList;
+    std::ofstream list(resources / "fonts.txt");
+    list << "# comments and blank lines name no font\n\n";
+    for (std::size_t i = 1; i <= bound; ++i) list << "Long-Face-" << i << " Face.ttf\n";
+    // Past the bound, not even refused.
+    for (std::size_t i = bound + 1; i <= bound + 3; ++i) list << "Long-Face-" << i << " ../Outside.ttf\n";
+    list << "Long-Face-Last Face.ttf\n";
+    list.close();
+
+    std::vector<std::string> problems;
+    EXPECT_EQ(FontRegistry::registerFonts(resources.string(), &problems), int(bound));
+    EXPECT_EQ(problems, std::vector<std::string>{"The font list of \"" + resources.string() + "\" names " + std::to_string(bound + 4) +
+                                                 " fonts, more than the " + std::to_string(bound) +
+                                                 " one list may name; the last 4 are not registered."});
+    struct Case {
+        std::string name;
+        bool registered;
+    } cases[] = {{"Long-Face-1", true}, {"Long-Face-" + std::to_string(bound), true}, {"Long-Face-" + std::to_string(bound + 1), false},
+                 {"Long-Face-Last", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FontRegistry::resolve(Font::named(c.name, 12)).fallback, !c.registered);
+    }
+}
+
+// A name that leads out of the list's folder through a link is refused as one that names an
+// outside file; links that stay inside are followed. Inside means the folder the list is in:
+// the rest of its bundle is outside too.
+TEST_F(AssetCatalogFiles, AFontListsLinksAreFollowedOnlyInsideItsFolder) {
+    const fs::path system = systemFontFile();
+    ASSERT_FALSE(system.empty()) << "no system font";
+    struct Case {
+        std::string what, named;
+        std::vector<std::pair<std::string, fs::path>> links;  // link, where it leads
+        bool kept;
+    } cases[] = {
+        {"a link to a system font", "System.ttf", {{"System.ttf", system}}, false},
+        {"a link to a system font folder", "Fonts/" + system.filename().string(), {{"Fonts", system.parent_path()}}, false},
+        {"a link to a /proc file", "Status.ttf", {{"Status.ttf", "/proc/self/status"}}, false},
+        {"a link to the bundle beside the folder", "Beside.ttf", {{"Beside.ttf", "../Beside.ttf"}}, false},
+        {"a chain of links inside", "First.ttf", {{"First.ttf", "Second.ttf"}, {"Second.ttf", "Real/Face.ttf"}}, true},
+        {"a folder link inside", "Linked/Face.ttf", {{"Linked", "Real"}}, true},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Linked-Face-" + std::to_string(++made);
+        const fs::path resources = dir_ / ("Case" + std::to_string(made) + ".bundle") / "Resources";
+        fs::create_directories(resources / "Real");
+        fs::copy_file(bundle + "/Resources/Rocket.ttf", resources / "Real/Face.ttf");
+        fs::copy_file(bundle + "/Resources/Rocket.ttf", resources.parent_path() / "Beside.ttf");
+        for (const auto& [link, target] : c.links) fs::create_symlink(target, resources / link);
+        std::ofstream(resources / "fonts.txt") << name << " " << c.named << "\n";
+
+        std::vector<std::string> problems;
+        EXPECT_EQ(FontRegistry::registerFonts(resources.string(), &problems), c.kept ? 1 : 0);
+        const auto resolved = FontRegistry::resolve(Font::named(name, 12));
+        if (c.kept) {
+            EXPECT_EQ(problems, std::vector<std::string>{});
+            EXPECT_EQ(resolved.family, "Play");
+        } else {
+            EXPECT_EQ(problems, std::vector<std::string>{"The font list of \"" + resources.string() + "\" names \"" + c.named +
+                                                         "\", which is not a file inside its folder."});
+            EXPECT_TRUE(resolved.fallback);
+            EXPECT_EQ(fontsFrom(fs::canonical(resources / c.named)), 0) << "added to the application's fonts";
+        }
+    }
+    EXPECT_EQ(fontsFrom(system), 0);
 }

@@ -92,4 +92,35 @@ TEST_F(ResourceFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
     }
 }
 
+// A file that holds more than its size said when it was opened is refused, never taken cut
+// short at the limit. A /proc file says it is empty and holds a page of text, as a file that
+// grows while it is read would.
+TEST_F(ResourceFileTest, AFileThatGrowsWhileReadIsRefusedRatherThanCut) {
+    const std::string status = "/proc/self/status";
+    struct Case {
+        std::size_t limit;
+        bool refused;
+    } cases[] = {{16, true}, {ResourceFile::largestFile, false}};
+    for (const Case& c : cases) {
+        for (const bool mayBeAbsent : {false, true}) {
+            SCOPED_TRACE("limit " + std::to_string(c.limit) + (mayBeAbsent ? ", may be absent" : ""));
+            try {
+                const std::optional<Data> data = mayBeAbsent ? ResourceFile::readIfPresent(status, "a status", c.limit)
+                                                             : std::optional(ResourceFile::read(status, "a status", c.limit));
+                ASSERT_TRUE(data);
+                EXPECT_FALSE(c.refused) << "read " << data->size() << " bytes";
+                const std::string text(data->begin(), data->end());
+                EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
+                EXPECT_NE(text.find("\nnonvoluntary_ctxt_switches:"), std::string::npos) << "the whole file\n" << text;
+            } catch (const NSError& error) {
+                EXPECT_TRUE(c.refused) << error.what();
+                EXPECT_EQ(error.code(), 263);
+                EXPECT_EQ(error.localizedDescription(),
+                          "The file \"" + status + "\" is too large to be a status (it grew past " + std::to_string(c.limit) +
+                              " bytes as it was read).");
+            }
+        }
+    }
+}
+
 }  // namespace
