@@ -3,12 +3,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+
 #include "TestSupport/Eventually.hpp"
 
 namespace TestSupport {
 
-OtherXClient::OtherXClient() {
-    display_ = XOpenDisplay(nullptr);
+OtherXClient::OtherXClient(double seconds) {
+    eventually([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr || !std::getenv("DISPLAY"); }, seconds);
     if (!display_) return;
     const int screen = DefaultScreen(display_);
     XSetWindowAttributes attributes{};

@@ -17,7 +17,9 @@ class OtherXClient {
 public:
     using Window = unsigned long;
 
-    OtherXClient();  // on $DISPLAY
+    // On $DISPLAY, trying again until `seconds` pass: a display busy with other programs on a
+    // loaded machine may turn a connection away for a while.
+    explicit OtherXClient(double seconds = 60);
     ~OtherXClient();
     OtherXClient(const OtherXClient&) = delete;
     OtherXClient& operator=(const OtherXClient&) = delete;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <arpa/inet.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,6 +30,8 @@
 #include "TestSupport/MenuScript.hpp"
 #include "TestSupport/OtherXClient.hpp"
 #include "TestSupport/RealWindow.hpp"
+#include "TestSupport/SpawnProcess.hpp"
+#include "TestSupport/WindowManager.hpp"
 #include "TestSupport/XClipboardPeer.hpp"
 
 using namespace AppKit;
@@ -161,6 +165,28 @@ TEST_F(BackendTest, ADisplayThatNeverAnswersIsGivenUp) {
     }
     EXPECT_EQ(WindowBackends::unansweredDisplay("127.0.0.1:59", 0.2), std::nullopt) << "nothing listens there";
     for (const char* odd : {"", "nonsense", ":", ":x", "host:99999999"}) EXPECT_EQ(WindowBackends::unansweredDisplay(odd, 0.2), std::nullopt) << odd;
+}
+
+// The other X client of the real-window tests waits for a display that comes up only after its
+// first try, as one that a loaded machine keeps busy answers only later.
+TEST_F(BackendTest, AnotherXClientWaitsForADisplayThatComesUpLate) {
+    if (!TestSupport::WindowManager::run({"sh", "-c", "command -v Xvfb"})) GTEST_SKIP() << "Xvfb is not installed";
+    int number = 600;
+    auto taken = [](int n) {
+        return std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock");
+    };
+    while (number < 700 && taken(number)) ++number;
+    ASSERT_LT(number, 700) << "no free display number";
+    const std::string name = ":" + std::to_string(number);
+    const pid_t server = TestSupport::spawnProcess({"sh", "-c", "sleep 1 && exec Xvfb " + name + " -nolisten tcp"});
+    ASSERT_GT(server, 0);
+    {
+        ScopedEnv display("DISPLAY", name.c_str());
+        TestSupport::OtherXClient other;
+        EXPECT_TRUE(other.connected());
+    }
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
 }
 
 TEST_F(BackendTest, HeadlessWindowsTakeClicksAndWriteTheirPicture) {
