@@ -300,4 +300,42 @@ TEST_F(AppWindowWithAWindowManager, BroughtBackAsATaskBarDoesAfterHideItsHeaderM
     }
 }
 
+// Whatever sent the Ctrl+H that hid it, the window brought back stays shown and moves: typed on
+// the display's keyboard, sent to the window by another program, or both at once, as a macro
+// tool does that types the keys but sends their release to the window once Hide has taken the
+// focus from it. The display then still holds the keys down and repeats them to whichever window
+// has the focus, the window brought back too.
+TEST_F(AppWindowWithAWindowManager, BroughtBackAfterHideItStaysShownWhateverSentTheKeys) {
+    VZ_REAL_WINDOW_BACKEND(backend);
+    VZ_WINDOW_MANAGER(manager);
+    launchInFront(*backend);
+
+    enum class Keys { typed, sent, typedDownSentUp };
+    for (const Keys keys : {Keys::typed, Keys::sent, Keys::typedDownSentUp}) {
+        const char* name = keys == Keys::typed ? "typed" : keys == Keys::sent ? "sent" : "typed down, sent up";
+        std::optional<TestSupport::HeldKeys> held;
+        if (keys == Keys::typed) {
+            ASSERT_TRUE(WindowManager::run({"xdotool", "key", "ctrl+h"})) << name;
+        } else if (keys == Keys::sent) {
+            desktop->sendKeys(x, "ctrl+h");
+        } else {
+            held.emplace("ctrl+h");
+            ASSERT_TRUE(held->pressed()) << name;
+        }
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !shown() && !desktop->isShown(x); })) << name;
+        if (held) desktop->sendKeys(x, "ctrl+h", OtherXClient::Keys::release);
+
+        ASSERT_TRUE(WindowManager::run({"xdotool", "windowmap", xid})) << name;
+        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return inFront(); })) << name;
+        if (held) {
+            EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [] { return SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_H] != 0; }))
+                << name << ": the display's repeats of the held keys reach the window";
+        }
+        EXPECT_TRUE(inFront()) << name << ": it stays shown";
+        EXPECT_FALSE(window->isMiniaturized()) << name;
+        EXPECT_TRUE(moves()) << name;
+        EXPECT_TRUE(desktop->isShown(x)) << name;
+    }
+}
+
 }  // namespace

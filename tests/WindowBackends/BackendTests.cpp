@@ -327,6 +327,56 @@ TEST_F(SDLBackendTest, TheDesktopsFocusAndWhatItShowsReachTheApplication) {
     w->close();
 }
 
+// Writes down the keys pressed in it.
+class KeyRecorder : public NSView {
+    VZ_OBJECT(KeyRecorder, NSView)
+public:
+    std::string pressed;
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(const NSEvent& e) override { pressed += e.charactersIgnoringModifiers(); }
+
+protected:
+    using NSView::NSView;
+};
+
+// A key held down while another program had the focus is not pressed in the window the focus
+// then comes to: what it repeats there is no key press, until it is released; a key typed
+// meanwhile, and the same key pressed again once released, are.
+TEST_F(SDLBackendTest, AKeyHeldDownBeforeTheFocusCameIsNotPressedInTheWindow) {
+    TestSupport::OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    auto& app = NSApplication::shared();
+    auto w = NSWindow::make({0, 0, 200, 100});
+    auto recorder = Runtime::make<KeyRecorder>(CGRect{0, 0, 200, 100});
+    w->contentView()->addSubview(recorder);
+    w->makeKeyAndOrderFront();
+    w->makeFirstResponder(recorder);
+    drain();
+    const auto own = other.windowOf(::getpid());
+    ASSERT_NE(own, 0u);
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return other.focus() == own && app.isActive(); }));
+
+    other.takeFocus();
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !app.isActive(); }));
+    TestSupport::HeldKeys held("h");
+    ASSERT_TRUE(held.pressed());
+    other.giveFocusTo(own);
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return app.isActive() && w->isKeyWindow(); }));
+    // The display repeats the held key (after its repeat delay) to the window with the focus.
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [] { return SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_H] != 0; }))
+        << "the display's repeats of the held key reach the window";
+    EXPECT_EQ(recorder->pressed, "") << "the held key is no key press here";
+    ASSERT_TRUE(TestSupport::WindowManager::run({"xdotool", "key", "x"}));
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !recorder->pressed.empty(); }));
+    EXPECT_EQ(recorder->pressed, "x") << "a key typed meanwhile is";
+
+    held.release();
+    ASSERT_TRUE(TestSupport::WindowManager::run({"xdotool", "key", "h"}));
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return recorder->pressed.size() >= 2; }));
+    EXPECT_EQ(recorder->pressed, "xh") << "pressed again once released, it is";
+    w->close();
+}
+
 // While it shows a window the main run loop sleeps in SDL's wait for input, without a timer of
 // its own polling for it, and work queued on another thread wakes it.
 TEST_F(SDLBackendTest, TheRunLoopSleepsInSDLsWaitAndWorkFromAnotherThreadWakesIt) {
