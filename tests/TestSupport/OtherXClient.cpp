@@ -180,4 +180,14 @@ void OtherXClient::sendKeys(Window window, const std::string& combination, Keys 
     XSync(display_, False);
 }
 
+void OtherXClient::unmap(Window window) {
+    XUnmapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void OtherXClient::map(Window window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
+}
+
 }  // namespace TestSupport

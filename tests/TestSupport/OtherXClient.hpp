@@ -12,7 +12,7 @@ namespace TestSupport {
 // window that covers the screen and takes the focus, as a person switching to another program
 // does; it gives the focus to a window as a window manager does when that window is clicked,
 // and reads which window has the focus and how the top-level windows are stacked; it can send
-// keys to a window as other programs can.
+// keys to a window, and take a window off the screen and put it back, as other programs can.
 // Windows are X's ids. Xlib stays out of the header (its macros clash with everyday names).
 class OtherXClient {
 public:
@@ -53,6 +53,9 @@ public:
     // The display's own keyboard holds nothing down for them.
     enum class Keys { press, release, pressAndRelease };
     void sendKeys(Window window, const std::string& combination, Keys what = Keys::pressAndRelease);
+    // Takes a top-level window off the screen, or puts it back, from outside its program.
+    void unmap(Window window);
+    void map(Window window);
 
 private:
     _XDisplay* display_ = nullptr;

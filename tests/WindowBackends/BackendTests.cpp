@@ -246,6 +246,15 @@ protected:
         sdl = dynamic_cast<WindowBackends::SDLBackend*>(NSApplication::shared().windowBackend());
         ASSERT_TRUE(sdl);
     }
+    // What SDL reports of a window, as if the desktop had done it, taken in.
+    void windowEvent(const NSWindow& w, Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = sdl->sdlWindowID(w);
+        SDL_PushEvent(&e);
+        sdl->pump();
+    }
     WindowBackends::SDLBackend* sdl = nullptr;
 };
 
@@ -312,17 +321,9 @@ TEST_F(SDLBackendTest, TheDesktopsFocusAndWhatItShowsReachTheApplication) {
     other.giveFocusTo(own);
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return app.isActive() && w->isKeyWindow(); }));
 
-    auto windowEvent = [&](Uint8 event) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = event;
-        e.window.windowID = sdl->sdlWindowID(*w);
-        SDL_PushEvent(&e);
-        sdl->pump();
-    };
-    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(*w, SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_FALSE(w->occlusionState().contains(OcclusionState::visible()));
-    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(*w, SDL_WINDOWEVENT_RESTORED);
     EXPECT_TRUE(w->occlusionState().contains(OcclusionState::visible()));
     w->close();
 }
@@ -374,6 +375,36 @@ TEST_F(SDLBackendTest, AKeyHeldDownBeforeTheFocusCameIsNotPressedInTheWindow) {
     ASSERT_TRUE(TestSupport::WindowManager::run({"xdotool", "key", "h"}));
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return recorder->pressed.size() >= 2; }));
     EXPECT_EQ(recorder->pressed, "xh") << "pressed again once released, it is";
+    w->close();
+}
+
+// A report that the desktop brought a window back, read when a later minimise has overtaken it
+// (SDL says the window is minimised by then), brings nothing back, so a Hide holds; the window
+// the desktop really brings back is shown, no longer miniaturised.
+TEST_F(SDLBackendTest, ARestoreALaterMinimiseOvertookBringsNothingBack) {
+    TestSupport::OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    auto w = WindowDemo::makeDemoWindow();
+    w->makeKeyAndOrderFront();
+    drain();
+    const auto own = other.windowOf(::getpid());
+    ASSERT_NE(own, 0u);
+    auto shown = [&] { return w->occlusionState().contains(OcclusionState::visible()); };
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(sdl->sdlWindowID(*w));
+    ASSERT_TRUE(sdlWindow);
+
+    NSApplication::shared().hide();
+    ASSERT_TRUE(w->isMiniaturized());
+    // Taken off the screen from outside, as a window manager minimises a window.
+    other.unmap(own);
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MINIMIZED) != 0; }));
+    windowEvent(*w, SDL_WINDOWEVENT_RESTORED);
+    drain();
+    EXPECT_TRUE(w->isMiniaturized()) << "the Hide holds";
+    EXPECT_FALSE(shown());
+
+    other.map(own);
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return shown() && !w->isMiniaturized(); }));
     w->close();
 }
 
