@@ -32,7 +32,9 @@
 #include "Foundation/Bundle.hpp"
 #include "Foundation/Strings.hpp"
 #include "TestSupport/Eventually.hpp"
+#include "TestSupport/FifoGuard.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
+#include "TestSupport/SpawnProcess.hpp"
 
 extern char** environ;
 
@@ -223,28 +225,6 @@ TEST(DesktopEntryExec, FieldCodesAndQuoting) {
     }
 }
 
-// Runs `body` on a thread of its own; whether it ended within five seconds. One left waiting on
-// a FIFO among `fifos` is let go then (each opened for reading and writing a while), so that
-// such a fault fails its test instead of hanging it.
-bool endsPromptly(const std::function<void()>& body, const std::vector<std::string>& fifos) {
-    auto done = std::async(std::launch::async, body);
-    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
-    struct sigaction ignore {}, before {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &before);
-    while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        std::vector<int> opened;
-        for (auto& f : fifos)
-            if (struct stat s {}; ::stat(f.c_str(), &s) == 0 && S_ISFIFO(s.st_mode)) opened.push_back(::open(f.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-        done.wait_for(std::chrono::milliseconds(200));
-        for (int fd : opened)
-            if (fd >= 0) ::close(fd);
-        done.wait_for(std::chrono::milliseconds(200));
-    }
-    ::sigaction(SIGPIPE, &before, nullptr);
-    return false;
-}
-
 // The entry is written whole through whatever its path holds, as the programs write their
 // outputs: nothing planted beside it is followed or waited on, a link to it stays a link to the
 // rewritten file, and anything but a regular file there is refused at once.
@@ -292,7 +272,7 @@ TEST_F(DesktopTest, TheEntryIsWrittenWholeWhateverItsPathHolds) {
         DesktopEntry installing = *e;
         bool installed = false;
         std::string error;
-        ASSERT_TRUE(endsPromptly([&] { installed = installing.install(&error); }, {entry, beside}));
+        ASSERT_TRUE(TestSupport::returnsWithoutAWriter({entry, beside}, [&] { installed = installing.install(&error); }));
         EXPECT_EQ(installed, c.error.empty());
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(read("victim.txt"), "precious\n") << "a link beside the entry was followed";
@@ -797,14 +777,12 @@ TEST_F(HandOffTest, ALockThatIsNoPlainFileOfItsOwnIsRefusedAndLeftAlone) {
         pid_t running = -1;
         auto handOff = ApplicationInstance::HandOff::failed;
         ApplicationInstance::Start start;
-        ASSERT_TRUE(endsPromptly(
-            [&] {
-                claimed = ApplicationInstance::claim(id, [](const std::vector<std::string>&) {}, &error) != nullptr;
-                running = ApplicationInstance::runningProcess(id);
-                handOff = ApplicationInstance::handOff(id, {"zz://a"});
-                start = ApplicationInstance::start(id, {"zz://a"}, [](const std::vector<std::string>&) {});
-            },
-            {lock}));
+        ASSERT_TRUE(TestSupport::returnsWithoutAWriter({lock}, [&] {
+            claimed = ApplicationInstance::claim(id, [](const std::vector<std::string>&) {}, &error) != nullptr;
+            running = ApplicationInstance::runningProcess(id);
+            handOff = ApplicationInstance::handOff(id, {"zz://a"});
+            start = ApplicationInstance::start(id, {"zz://a"}, [](const std::vector<std::string>&) {});
+        }));
         EXPECT_FALSE(claimed);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(running, 0);
@@ -839,19 +817,9 @@ TEST_F(HandOffTest, OnlyAHandOffLimitsTheURLsLength) {
 class ProbeStart {
 public:
     ProbeStart(const std::string& identifier, const std::string& url, int gate, const std::string& stem)
-        : out_(stem + ".out"), err_(stem + ".err") {
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_adddup2(&files, gate, STDIN_FILENO);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> args{VZ_INSTANCE_PROBE, identifier, url};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&files);
-    }
+        : pid_(TestSupport::spawnProcess({VZ_INSTANCE_PROBE, identifier, url}, {}, stem + ".out", stem + ".err", gate)),
+          out_(stem + ".out"),
+          err_(stem + ".err") {}
     ~ProbeStart() {
         if (running()) end();
     }
