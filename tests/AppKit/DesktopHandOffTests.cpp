@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -31,7 +32,9 @@
 #include "Foundation/Bundle.hpp"
 #include "Foundation/Strings.hpp"
 #include "TestSupport/Eventually.hpp"
+#include "TestSupport/FifoGuard.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
+#include "TestSupport/SpawnProcess.hpp"
 
 extern char** environ;
 
@@ -222,28 +225,6 @@ TEST(DesktopEntryExec, FieldCodesAndQuoting) {
     }
 }
 
-// Runs `body` on a thread of its own; whether it ended within five seconds. One left waiting on
-// a FIFO among `fifos` is let go then (each opened for reading and writing a while), so that
-// such a fault fails its test instead of hanging it.
-bool endsPromptly(const std::function<void()>& body, const std::vector<std::string>& fifos) {
-    auto done = std::async(std::launch::async, body);
-    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
-    struct sigaction ignore {}, before {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &before);
-    while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        std::vector<int> opened;
-        for (auto& f : fifos)
-            if (struct stat s {}; ::stat(f.c_str(), &s) == 0 && S_ISFIFO(s.st_mode)) opened.push_back(::open(f.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-        done.wait_for(std::chrono::milliseconds(200));
-        for (int fd : opened)
-            if (fd >= 0) ::close(fd);
-        done.wait_for(std::chrono::milliseconds(200));
-    }
-    ::sigaction(SIGPIPE, &before, nullptr);
-    return false;
-}
-
 // The entry is written whole through whatever its path holds, as the programs write their
 // outputs: nothing planted beside it is followed or waited on, a link to it stays a link to the
 // rewritten file, and anything but a regular file there is refused at once.
@@ -291,7 +272,7 @@ TEST_F(DesktopTest, TheEntryIsWrittenWholeWhateverItsPathHolds) {
         DesktopEntry installing = *e;
         bool installed = false;
         std::string error;
-        ASSERT_TRUE(endsPromptly([&] { installed = installing.install(&error); }, {entry, beside}));
+        ASSERT_TRUE(TestSupport::returnsWithoutAWriter({entry, beside}, [&] { installed = installing.install(&error); }));
         EXPECT_EQ(installed, c.error.empty());
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(read("victim.txt"), "precious\n") << "a link beside the entry was followed";
@@ -468,6 +449,17 @@ protected:
         std::string error;
         instance = ApplicationInstance::claim(id, [this](const std::vector<std::string>& urls) { received.push_back(urls); }, &error);
         ASSERT_TRUE(instance) << error;
+    }
+    // Holds the claim as an instance does, without listening: the lock's descriptor, -1 when
+    // it cannot.
+    int holdClaim() {
+        const int fd = ::open(path("runtime/" + id + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0) return fd;
+        if (fd >= 0) ::close(fd);
+        return -1;
     }
     void waitForReceived(std::size_t count) {
         Dispatch::RunLoop::main().runUntil([&] { return received.size() >= count; }, 10);
@@ -687,12 +679,9 @@ TEST_F(HandOffTest, AStartGivesUpOnAnInstanceThatDoesNotAnswer) {
 // delivered, so the start claims the application itself once that one is gone, URLs and all.
 // The instance here is a stand-in that holds the claim as one does.
 TEST_F(HandOffTest, AStartThatAnEndingInstanceHangsUpOnRunsInItsPlace) {
-    const std::string lock = path("runtime/" + id + ".lock"), socket = ApplicationInstance::socketPath(id);
-    const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
+    const std::string socket = ApplicationInstance::socketPath(id);
+    const int held = holdClaim();
+    ASSERT_GE(held, 0);
     const int listener = listenAt(socketAddress(socket), 8);
     ASSERT_GE(listener, 0);
     auto start = std::async(std::launch::async, [this] {
@@ -714,6 +703,52 @@ TEST_F(HandOffTest, AStartThatAnEndingInstanceHangsUpOnRunsInItsPlace) {
     EXPECT_EQ(ApplicationInstance::handOff(id, {"zz://later"}), ApplicationInstance::HandOff::delivered);
     waitForReceived(1);
     EXPECT_EQ(received, std::vector<std::vector<std::string>>{{"zz://later"}});
+}
+
+// A hand-off to an instance that holds the claim but does not listen yet (one starting up)
+// waits for it to listen, as the workspace's hand-off relies on, instead of finding no
+// instance. The instance is a stand-in that begins to listen only once the hand-off has found
+// nobody listening and looked at the claim.
+TEST_F(HandOffTest, AHandOffWaitsForAnInstanceThatHoldsTheClaimButDoesNotListenYet) {
+    const std::string lock = path("runtime/" + id + ".lock"), socket = ApplicationInstance::socketPath(id);
+    const int held = holdClaim();
+    ASSERT_GE(held, 0);
+    const int looks = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(::inotify_add_watch(looks, lock.c_str(), IN_OPEN), 0);
+    auto handOff = std::async(std::launch::async, [this] {
+        std::string error;
+        const auto result = ApplicationInstance::handOff(id, {"zz://waited"}, &error);
+        return std::make_pair(result, error);
+    });
+    bool looked = false;
+    while (!looked && handOff.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        pollfd p{looks, POLLIN, 0};
+        char events[4096];
+        looked = ::poll(&p, 1, 10) == 1 && ::read(looks, events, sizeof events) > 0;
+    }
+    ::close(looks);
+    if (looked) {
+        const int listener = listenAt(socketAddress(socket), 8);
+        ASSERT_GE(listener, 0);
+        pollfd p{listener, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, int(1000 * (ApplicationInstance::handOffDeadlineSeconds + 5))), 1) << "the hand-off connects";
+        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        std::string sent;
+        char buffer[64];
+        for (ssize_t n; sent.find("\n\n") == std::string::npos && (n = ::recv(connection, buffer, sizeof buffer, 0)) > 0;)
+            sent.append(buffer, std::size_t(n));
+        EXPECT_EQ(sent, "zz://waited\n\n");
+        EXPECT_EQ(::send(connection, "ok\n", 3, MSG_NOSIGNAL), 3);
+        EXPECT_EQ(::recv(connection, buffer, 3, MSG_WAITALL), 3);
+        EXPECT_EQ(std::string(buffer, 3), "go\n");
+        ::close(connection);
+        ::close(listener);
+    }
+    ASSERT_EQ(handOff.wait_for(std::chrono::duration<double>(ApplicationInstance::handOffDeadlineSeconds + 5)), std::future_status::ready);
+    const auto [result, error] = handOff.get();
+    EXPECT_EQ(result, ApplicationInstance::HandOff::delivered)
+        << (result == ApplicationInstance::HandOff::noInstance ? "it found no instance" : error);
+    ::close(held);
 }
 
 // A lock file that is no plain file of its own is refused with the reason, and left as it is
@@ -742,14 +777,12 @@ TEST_F(HandOffTest, ALockThatIsNoPlainFileOfItsOwnIsRefusedAndLeftAlone) {
         pid_t running = -1;
         auto handOff = ApplicationInstance::HandOff::failed;
         ApplicationInstance::Start start;
-        ASSERT_TRUE(endsPromptly(
-            [&] {
-                claimed = ApplicationInstance::claim(id, [](const std::vector<std::string>&) {}, &error) != nullptr;
-                running = ApplicationInstance::runningProcess(id);
-                handOff = ApplicationInstance::handOff(id, {"zz://a"});
-                start = ApplicationInstance::start(id, {"zz://a"}, [](const std::vector<std::string>&) {});
-            },
-            {lock}));
+        ASSERT_TRUE(TestSupport::returnsWithoutAWriter({lock}, [&] {
+            claimed = ApplicationInstance::claim(id, [](const std::vector<std::string>&) {}, &error) != nullptr;
+            running = ApplicationInstance::runningProcess(id);
+            handOff = ApplicationInstance::handOff(id, {"zz://a"});
+            start = ApplicationInstance::start(id, {"zz://a"}, [](const std::vector<std::string>&) {});
+        }));
         EXPECT_FALSE(claimed);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(running, 0);
@@ -784,19 +817,9 @@ TEST_F(HandOffTest, OnlyAHandOffLimitsTheURLsLength) {
 class ProbeStart {
 public:
     ProbeStart(const std::string& identifier, const std::string& url, int gate, const std::string& stem)
-        : out_(stem + ".out"), err_(stem + ".err") {
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_adddup2(&files, gate, STDIN_FILENO);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> args{VZ_INSTANCE_PROBE, identifier, url};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&files);
-    }
+        : pid_(TestSupport::spawnProcess({VZ_INSTANCE_PROBE, identifier, url}, {}, stem + ".out", stem + ".err", gate)),
+          out_(stem + ".out"),
+          err_(stem + ".err") {}
     ~ProbeStart() {
         if (running()) end();
     }

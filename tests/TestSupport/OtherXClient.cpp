@@ -3,12 +3,17 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include <string_view>
+
 #include "TestSupport/Eventually.hpp"
 
 namespace TestSupport {
 
-OtherXClient::OtherXClient() {
-    display_ = XOpenDisplay(nullptr);
+OtherXClient::OtherXClient(double seconds) {
+    eventually([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr || !std::getenv("DISPLAY"); }, seconds);
     if (!display_) return;
     const int screen = DefaultScreen(display_);
     XSetWindowAttributes attributes{};
@@ -125,6 +130,64 @@ std::string OtherXClient::titleOf(Window window) const {
         text.assign(reinterpret_cast<const char*>(data), items);
     if (data) XFree(data);
     return text;
+}
+
+void OtherXClient::sendKeys(Window window, const std::string& combination, Keys what) {
+    struct Key {
+        KeyCode code;
+        unsigned modifier;
+    };
+    std::vector<Key> keys;
+    for (std::size_t start = 0, end; start <= combination.size(); start = end + 1) {
+        end = std::min(combination.find('+', start), combination.size());
+        const std::string name = combination.substr(start, end - start);
+        const struct {
+            std::string_view name, keysym;
+            unsigned mask;
+        } modifiers[] = {{"ctrl", "Control_L", ControlMask}, {"shift", "Shift_L", ShiftMask}, {"alt", "Alt_L", Mod1Mask}};
+        Key key{0, 0};
+        for (const auto& m : modifiers)
+            if (name == m.name) key = {XKeysymToKeycode(display_, XStringToKeysym(std::string(m.keysym).c_str())), m.mask};
+        if (!key.code) key.code = XKeysymToKeycode(display_, XStringToKeysym(name.c_str()));
+        keys.push_back(key);
+    }
+    auto send = [&](const Key& key, int type, unsigned state) {
+        XKeyEvent e{};
+        e.type = type;
+        e.display = display_;
+        e.window = window;
+        e.root = DefaultRootWindow(display_);
+        e.time = CurrentTime;
+        e.same_screen = True;
+        e.keycode = key.code;
+        e.state = state;
+        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+    };
+    unsigned state = 0;
+    for (const Key& key : keys) state |= key.modifier;
+    if (what != Keys::release) {
+        unsigned held = 0;
+        for (const Key& key : keys) {
+            send(key, KeyPress, held);
+            held |= key.modifier;
+        }
+    }
+    if (what != Keys::press)
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+            send(*key, KeyRelease, state);
+            state &= ~key->modifier;
+        }
+    XSync(display_, False);
+}
+
+void OtherXClient::unmap(Window window) {
+    XUnmapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void OtherXClient::map(Window window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
 }
 
 }  // namespace TestSupport

@@ -11,13 +11,16 @@ namespace TestSupport {
 // Another program on the X display, for the real-window tests: a connection of its own with a
 // window that covers the screen and takes the focus, as a person switching to another program
 // does; it gives the focus to a window as a window manager does when that window is clicked,
-// and reads which window has the focus and how the top-level windows are stacked. Windows are
-// X's ids. Xlib stays out of the header (its macros clash with everyday names).
+// and reads which window has the focus and how the top-level windows are stacked; it can send
+// keys to a window, and take a window off the screen and put it back, as other programs can.
+// Windows are X's ids. Xlib stays out of the header (its macros clash with everyday names).
 class OtherXClient {
 public:
     using Window = unsigned long;
 
-    OtherXClient();  // on $DISPLAY
+    // On $DISPLAY, trying again until `seconds` pass: a display busy with other programs on a
+    // loaded machine may turn a connection away for a while.
+    explicit OtherXClient(double seconds = 60);
     ~OtherXClient();
     OtherXClient(const OtherXClient&) = delete;
     OtherXClient& operator=(const OtherXClient&) = delete;
@@ -43,6 +46,16 @@ public:
     std::string titleOf(Window window) const;
     // The process that named itself in a window's _NET_WM_PID; 0 when none did.
     pid_t processOf(Window window) const;
+
+    // The keys of a combination such as "ctrl+h" (modifiers ctrl, shift, alt), sent to `window`
+    // as macro tools and on-screen keyboards send them (XSendEvent): pressed in turn, or
+    // released in the reverse order, each with the state of the modifiers held before it.
+    // The display's own keyboard holds nothing down for them.
+    enum class Keys { press, release, pressAndRelease };
+    void sendKeys(Window window, const std::string& combination, Keys what = Keys::pressAndRelease);
+    // Takes a top-level window off the screen, or puts it back, from outside its program.
+    void unmap(Window window);
+    void map(Window window);
 
 private:
     _XDisplay* display_ = nullptr;

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <utility>
+
 #include "TestSupport/Eventually.hpp"
 #include "TestSupport/SpawnProcess.hpp"
 
@@ -99,6 +101,12 @@ bool WindowManager::run(const std::vector<std::string>& command, double seconds)
         return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+HeldKeys::HeldKeys(std::string keys) : keys_(std::move(keys)) { pressed_ = WindowManager::run({"xdotool", "keydown", keys_}); }
+
+void HeldKeys::release() {
+    if (std::exchange(pressed_, false)) WindowManager::run({"xdotool", "keyup", keys_});
 }
 
 }  // namespace TestSupport

@@ -42,4 +42,21 @@ private:
     std::string problem_;
 };
 
+// Keys held down on the display's own keyboard (typed through xdotool: "ctrl+h") until released,
+// at the latest when the object ends, so that nothing stays held for the tests after it.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::string keys);
+    ~HeldKeys() { release(); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+    bool pressed() const { return pressed_; }
+    void release();
+
+private:
+    std::string keys_;
+    bool pressed_ = false;
+};
+
 }  // namespace TestSupport

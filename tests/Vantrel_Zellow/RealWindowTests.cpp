@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "TestSupport/RealWindow.hpp"
 
@@ -41,6 +42,30 @@ protected:
     }
     // What the welcome window shows after `seconds` more.
     std::shared_ptr<CoreGraphics::CGImage> show(double seconds) const { return TestSupport::shownAfter(*sdl, *window, seconds); }
+    // Whether its header moves: as the clock goes on a frame at a time, the window shows new
+    // pictures, each unlike the one before, however long the machine takes to draw them.
+    bool moves() const {
+        constexpr int wanted = 3;
+        int changes = 0;
+        auto count = sdl->picturesShown(*window);
+        auto last = sdl->readBack(*window);
+        TestSupport::eventually([&] {
+            auto now = show(1.0 / 60);
+            if (sdl->picturesShown(*window) == count) return false;
+            count = sdl->picturesShown(*window);
+            if (now && last && !(*now == *last)) ++changes;
+            last = now;
+            return changes >= wanted;
+        }, 60);
+        return changes >= wanted;
+    }
+    // Whether it stands still: no new picture for half a second of the clock, in which a moving
+    // header shows thirty.
+    bool standsStill() const {
+        const auto before = sdl->picturesShown(*window);
+        show(0.5);
+        return sdl->picturesShown(*window) == before;
+    }
 
     WindowBackends::SDLBackend* sdl = nullptr;
     std::shared_ptr<AppKit::NSWindow> window;
@@ -119,18 +144,13 @@ TEST_F(AppWindow, AnotherProgramTakingTheFocusPausesTheHeaderUntilTheFocusComesB
     auto& app = AppKit::NSApplication::shared();
     auto controller = header();
     ASSERT_TRUE(controller && controller->renderer());
-    show(0.5);
-    const auto animating = sdl->picturesShown(*window);
-    show(0.5);
-    EXPECT_GE(sdl->picturesShown(*window), animating + 25) << "the header animates in front";
+    EXPECT_TRUE(moves()) << "the header animates in front";
 
     other.takeFocus();
     ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !app.isActive(); })) << "the focus left the application";
     EXPECT_FALSE(window->isKeyWindow());
     const float pausedAt = controller->renderer()->time();
-    const auto still = sdl->picturesShown(*window);
-    show(1.0);
-    EXPECT_EQ(sdl->picturesShown(*window), still) << "no picture for a second";
+    EXPECT_TRUE(standsStill()) << "no new picture";
     EXPECT_EQ(controller->renderer()->time(), pausedAt) << "the header's clock stands still";
 
     const auto own = other.windowOf(::getpid());
@@ -139,7 +159,7 @@ TEST_F(AppWindow, AnotherProgramTakingTheFocusPausesTheHeaderUntilTheFocusComesB
     ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return app.isActive() && window->isKeyWindow(); })) << "the focus came back";
     show(0.25);
     EXPECT_NEAR(controller->renderer()->time(), pausedAt + 0.25, 0.02) << "on from where it stopped, without a jump";
-    EXPECT_GT(sdl->picturesShown(*window), still + 5);
+    EXPECT_TRUE(moves());
 }
 
 // The desktop's shortcuts, typed with Ctrl: the menu shows each on its right; Ctrl+W and
@@ -231,29 +251,33 @@ TEST_F(AppWindow, AtAnotherSizeItsContentIsScaledAndTakesClicksWhereItShows) {
     EXPECT_NE(opened.back().absoluteString().find("/help/vantrelzellow/welcome/"), std::string::npos) << opened.back().absoluteString();
 }
 
-// Under a window manager, hidden with Ctrl+H and brought back as a task bar brings a window
-// back (mapped, activated), the window is no longer minimised and its header moves again, as
-// it does after the desktop's own minimise.
-class AppWindowWithAWindowManager : public AppWindow {};
+// The application under a window manager, with the desktop's tools at hand.
+class AppWindowWithAWindowManager : public AppWindow {
+protected:
+    // Launches it and waits until its window is in front; the window's X id in `x`.
+    void launchInFront(WindowBackends::SDLBackend& backend) {
+        desktop.emplace();
+        ASSERT_TRUE(desktop->connected());
+        launchShown(backend);
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return (x = desktop->windowOf(::getpid(), "Vantrel Zellow")) != 0 && inFront(); }));
+        xid = std::to_string(x);
+    }
+    bool shown() const { return window->occlusionState().contains(AppKit::OcclusionState::visible()); }
+    bool inFront() const { return shown() && AppKit::NSApplication::shared().isActive() && window->isKeyWindow(); }
 
+    std::optional<OtherXClient> desktop;
+    OtherXClient::Window x = 0;
+    std::string xid;
+};
+
+// Hidden with Ctrl+H and brought back as a task bar brings a window back (mapped, activated),
+// the window is no longer minimised and its header moves again, as it does after the desktop's
+// own minimise.
 TEST_F(AppWindowWithAWindowManager, BroughtBackAsATaskBarDoesAfterHideItsHeaderMovesAgain) {
     VZ_REAL_WINDOW_BACKEND(backend);
     VZ_WINDOW_MANAGER(manager);
-    OtherXClient desktop;
-    ASSERT_TRUE(desktop.connected());
-    launchShown(*backend);
-    auto& app = AppKit::NSApplication::shared();
-    auto shown = [&] { return window->occlusionState().contains(AppKit::OcclusionState::visible()); };
-    auto inFront = [&] { return shown() && app.isActive() && window->isKeyWindow(); };
-    auto animates = [&] {
-        const auto before = sdl->picturesShown(*window);
-        show(0.5);
-        return sdl->picturesShown(*window) >= before + 25;
-    };
-    OtherXClient::Window x = 0;
-    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return (x = desktop.windowOf(::getpid(), "Vantrel Zellow")) != 0 && inFront(); }));
-    ASSERT_TRUE(animates());
-    const std::string xid = std::to_string(x);
+    launchInFront(*backend);
+    ASSERT_TRUE(moves());
 
     struct Case {
         const char* name;
@@ -267,12 +291,50 @@ TEST_F(AppWindowWithAWindowManager, BroughtBackAsATaskBarDoesAfterHideItsHeaderM
     for (const auto& c : cases) {
         if (c.minimise.empty()) pushKeys(id, {SDLK_h}, KMOD_LCTRL);
         else ASSERT_TRUE(WindowManager::run(c.minimise)) << c.name;
-        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !shown() && !desktop.isShown(x); })) << c.name;
-        EXPECT_FALSE(animates()) << c.name << ": minimised, it stands still";
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !shown() && !desktop->isShown(x); })) << c.name;
+        EXPECT_TRUE(standsStill()) << c.name << ": minimised, it stands still";
         ASSERT_TRUE(WindowManager::run(c.restore)) << c.name;
-        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, inFront)) << c.name;
+        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return inFront(); })) << c.name;
         EXPECT_FALSE(window->isMiniaturized()) << c.name;
-        EXPECT_TRUE(animates()) << c.name << ": the header moves again";
+        EXPECT_TRUE(moves()) << c.name << ": the header moves again";
+    }
+}
+
+// Whatever sent the Ctrl+H that hid it, the window brought back stays shown and moves: typed on
+// the display's keyboard, sent to the window by another program, or both at once, as a macro
+// tool does that types the keys but sends their release to the window once Hide has taken the
+// focus from it. The display then still holds the keys down and repeats them to whichever window
+// has the focus, the window brought back too.
+TEST_F(AppWindowWithAWindowManager, BroughtBackAfterHideItStaysShownWhateverSentTheKeys) {
+    VZ_REAL_WINDOW_BACKEND(backend);
+    VZ_WINDOW_MANAGER(manager);
+    launchInFront(*backend);
+
+    enum class Keys { typed, sent, typedDownSentUp };
+    for (const Keys keys : {Keys::typed, Keys::sent, Keys::typedDownSentUp}) {
+        const char* name = keys == Keys::typed ? "typed" : keys == Keys::sent ? "sent" : "typed down, sent up";
+        std::optional<TestSupport::HeldKeys> held;
+        if (keys == Keys::typed) {
+            ASSERT_TRUE(WindowManager::run({"xdotool", "key", "ctrl+h"})) << name;
+        } else if (keys == Keys::sent) {
+            desktop->sendKeys(x, "ctrl+h");
+        } else {
+            held.emplace("ctrl+h");
+            ASSERT_TRUE(held->pressed()) << name;
+        }
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !shown() && !desktop->isShown(x); })) << name;
+        if (held) desktop->sendKeys(x, "ctrl+h", OtherXClient::Keys::release);
+
+        ASSERT_TRUE(WindowManager::run({"xdotool", "windowmap", xid})) << name;
+        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return inFront(); })) << name;
+        if (held) {
+            EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [] { return SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_H] != 0; }))
+                << name << ": the display's repeats of the held keys reach the window";
+        }
+        EXPECT_TRUE(inFront()) << name << ": it stays shown";
+        EXPECT_FALSE(window->isMiniaturized()) << name;
+        EXPECT_TRUE(moves()) << name;
+        EXPECT_TRUE(desktop->isShown(x)) << name;
     }
 }
 

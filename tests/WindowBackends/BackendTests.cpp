@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <arpa/inet.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,6 +30,8 @@
 #include "TestSupport/MenuScript.hpp"
 #include "TestSupport/OtherXClient.hpp"
 #include "TestSupport/RealWindow.hpp"
+#include "TestSupport/SpawnProcess.hpp"
+#include "TestSupport/WindowManager.hpp"
 #include "TestSupport/XClipboardPeer.hpp"
 
 using namespace AppKit;
@@ -163,6 +167,28 @@ TEST_F(BackendTest, ADisplayThatNeverAnswersIsGivenUp) {
     for (const char* odd : {"", "nonsense", ":", ":x", "host:99999999"}) EXPECT_EQ(WindowBackends::unansweredDisplay(odd, 0.2), std::nullopt) << odd;
 }
 
+// The other X client of the real-window tests waits for a display that comes up only after its
+// first try, as one that a loaded machine keeps busy answers only later.
+TEST_F(BackendTest, AnotherXClientWaitsForADisplayThatComesUpLate) {
+    if (!TestSupport::WindowManager::run({"sh", "-c", "command -v Xvfb"})) GTEST_SKIP() << "Xvfb is not installed";
+    int number = 600;
+    auto taken = [](int n) {
+        return std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock");
+    };
+    while (number < 700 && taken(number)) ++number;
+    ASSERT_LT(number, 700) << "no free display number";
+    const std::string name = ":" + std::to_string(number);
+    const pid_t server = TestSupport::spawnProcess({"sh", "-c", "sleep 1 && exec Xvfb " + name + " -nolisten tcp"});
+    ASSERT_GT(server, 0);
+    {
+        ScopedEnv display("DISPLAY", name.c_str());
+        TestSupport::OtherXClient other;
+        EXPECT_TRUE(other.connected());
+    }
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+}
+
 TEST_F(BackendTest, HeadlessWindowsTakeClicksAndWriteTheirPicture) {
     WindowBackends::installWindowBackend(WindowBackends::Kind::headless);
     auto w = WindowDemo::makeDemoWindow();
@@ -219,6 +245,15 @@ protected:
         }
         sdl = dynamic_cast<WindowBackends::SDLBackend*>(NSApplication::shared().windowBackend());
         ASSERT_TRUE(sdl);
+    }
+    // What SDL reports of a window, as if the desktop had done it, taken in.
+    void windowEvent(const NSWindow& w, Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = sdl->sdlWindowID(w);
+        SDL_PushEvent(&e);
+        sdl->pump();
     }
     WindowBackends::SDLBackend* sdl = nullptr;
 };
@@ -286,18 +321,90 @@ TEST_F(SDLBackendTest, TheDesktopsFocusAndWhatItShowsReachTheApplication) {
     other.giveFocusTo(own);
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return app.isActive() && w->isKeyWindow(); }));
 
-    auto windowEvent = [&](Uint8 event) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = event;
-        e.window.windowID = sdl->sdlWindowID(*w);
-        SDL_PushEvent(&e);
-        sdl->pump();
-    };
-    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(*w, SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_FALSE(w->occlusionState().contains(OcclusionState::visible()));
-    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(*w, SDL_WINDOWEVENT_RESTORED);
     EXPECT_TRUE(w->occlusionState().contains(OcclusionState::visible()));
+    w->close();
+}
+
+// Writes down the keys pressed in it.
+class KeyRecorder : public NSView {
+    VZ_OBJECT(KeyRecorder, NSView)
+public:
+    std::string pressed;
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(const NSEvent& e) override { pressed += e.charactersIgnoringModifiers(); }
+
+protected:
+    using NSView::NSView;
+};
+
+// A key held down while another program had the focus is not pressed in the window the focus
+// then comes to: what it repeats there is no key press, until it is released; a key typed
+// meanwhile, and the same key pressed again once released, are.
+TEST_F(SDLBackendTest, AKeyHeldDownBeforeTheFocusCameIsNotPressedInTheWindow) {
+    TestSupport::OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    auto& app = NSApplication::shared();
+    auto w = NSWindow::make({0, 0, 200, 100});
+    auto recorder = Runtime::make<KeyRecorder>(CGRect{0, 0, 200, 100});
+    w->contentView()->addSubview(recorder);
+    w->makeKeyAndOrderFront();
+    w->makeFirstResponder(recorder);
+    drain();
+    const auto own = other.windowOf(::getpid());
+    ASSERT_NE(own, 0u);
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return other.focus() == own && app.isActive(); }));
+
+    other.takeFocus();
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !app.isActive(); }));
+    TestSupport::HeldKeys held("h");
+    ASSERT_TRUE(held.pressed());
+    other.giveFocusTo(own);
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return app.isActive() && w->isKeyWindow(); }));
+    // The display repeats the held key (after its repeat delay) to the window with the focus.
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [] { return SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_H] != 0; }))
+        << "the display's repeats of the held key reach the window";
+    EXPECT_EQ(recorder->pressed, "") << "the held key is no key press here";
+    ASSERT_TRUE(TestSupport::WindowManager::run({"xdotool", "key", "x"}));
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !recorder->pressed.empty(); }));
+    EXPECT_EQ(recorder->pressed, "x") << "a key typed meanwhile is";
+
+    held.release();
+    ASSERT_TRUE(TestSupport::WindowManager::run({"xdotool", "key", "h"}));
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return recorder->pressed.size() >= 2; }));
+    EXPECT_EQ(recorder->pressed, "xh") << "pressed again once released, it is";
+    w->close();
+}
+
+// A report that the desktop brought a window back, read when a later minimise has overtaken it
+// (SDL says the window is minimised by then), brings nothing back, so a Hide holds; the window
+// the desktop really brings back is shown, no longer miniaturised.
+TEST_F(SDLBackendTest, ARestoreALaterMinimiseOvertookBringsNothingBack) {
+    TestSupport::OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    auto w = WindowDemo::makeDemoWindow();
+    w->makeKeyAndOrderFront();
+    drain();
+    const auto own = other.windowOf(::getpid());
+    ASSERT_NE(own, 0u);
+    auto shown = [&] { return w->occlusionState().contains(OcclusionState::visible()); };
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(sdl->sdlWindowID(*w));
+    ASSERT_TRUE(sdlWindow);
+
+    NSApplication::shared().hide();
+    ASSERT_TRUE(w->isMiniaturized());
+    // Taken off the screen from outside, as a window manager minimises a window.
+    other.unmap(own);
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MINIMIZED) != 0; }));
+    windowEvent(*w, SDL_WINDOWEVENT_RESTORED);
+    drain();
+    EXPECT_TRUE(w->isMiniaturized()) << "the Hide holds";
+    EXPECT_FALSE(shown());
+
+    other.map(own);
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return shown() && !w->isMiniaturized(); }));
     w->close();
 }
 

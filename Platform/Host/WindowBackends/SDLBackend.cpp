@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "AppKit/NSApplication.hpp"
 #include "AppKit/NSEvent.hpp"
@@ -13,6 +14,9 @@
 #include "AppKit/NSWindow.hpp"
 #include "Dispatch/Clock.hpp"
 #include "Host/WindowBackends/DisplayProbe.hpp"
+
+// Last: Xlib's macros (KeyPress, None, ...) would clash with names in the headers above.
+#include <SDL_syswm.h>
 
 namespace WindowBackends {
 
@@ -124,6 +128,9 @@ SDLBackend::SDLBackend() {
     // Input reaches the application while the main run loop sleeps: it sleeps in SDL's wait,
     // and work queued from other threads wakes it with an event of its own.
     wakeEvent_ = SDL_RegisterEvents(1);
+    // What the display says of the keyboard as the focus comes in reaches only the filter.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_SetEventFilter(&SDLBackend::admit, this);
     source_ = std::make_shared<Dispatch::RunLoop::InputSource>();
     source_->wait = [this](double seconds) {
         waitForEvents(seconds);
@@ -139,6 +146,13 @@ SDLBackend::SDLBackend() {
 SDLBackend::~SDLBackend() {
     if (Dispatch::RunLoop::main().inputSource() == source_) Dispatch::RunLoop::main().setInputSource(nullptr);
     AppKit::NSPasteboard::general().disconnect(clipboardConnection_);
+    // Unless a back end made since (installed in this one's place) filters now.
+    SDL_EventFilter filter = nullptr;
+    void* filtering = nullptr;
+    if (SDL_GetEventFilter(&filter, &filtering) && filtering == this) {
+        SDL_SetEventFilter(nullptr, nullptr);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    }
     for (auto& [number, entry] : windows_)
         if (entry.sdl) SDL_DestroyWindow(entry.sdl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -276,6 +290,38 @@ std::shared_ptr<AppKit::NSWindow> SDLBackend::windowFor(unsigned sdlWindowID) co
     for (auto& [number, entry] : windows_)
         if (entry.sdl && SDL_GetWindowID(entry.sdl) == sdlWindowID) return entry.window.lock();
     return nullptr;
+}
+
+int SDLBackend::admit(void* backend, SDL_Event* event) { return static_cast<SDLBackend*>(backend)->admits(*event) ? 1 : 0; }
+
+bool SDLBackend::admits(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+        return !std::exchange(dropKeyEvent_, false) || isModifierKey(e.key.keysym.sym);
+    if (e.type != SDL_SYSWMEVENT) return true;
+    // Each of the display's events comes here before SDL makes its own events of it.
+    dropKeyEvent_ = false;
+    const bool focusCameIn = std::exchange(focusCameIn_, false);
+    if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    switch (x.type) {
+    case FocusIn: focusCameIn_ = true; break;
+    case KeymapNotify:
+        // Sent right after the focus came in: the keys held down at that moment, which another
+        // window had the focus for when they went down (or the desktop took their release).
+        if (focusCameIn)
+            for (std::size_t code = 0; code < heldFromElsewhere_.size(); ++code)
+                heldFromElsewhere_[code] = (x.xkeymap.key_vector[code / 8] >> (code % 8)) & 1;
+        break;
+    case KeyPress:
+    case KeyRelease:
+        // The display's own: what another program sends holds nothing down and releases nothing.
+        if (x.xkey.send_event || x.xkey.keycode >= heldFromElsewhere_.size() || !heldFromElsewhere_[x.xkey.keycode]) break;
+        dropKeyEvent_ = true;
+        if (x.type == KeyRelease) heldFromElsewhere_[x.xkey.keycode] = false;
+        break;
+    default: break;
+    }
+    return false;
 }
 
 void SDLBackend::translate(const SDL_Event& e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,8 +20,10 @@ namespace WindowBackends {
 // pasteboard is the desktop's clipboard. The desktop's focus makes the application active and a
 // window key (and its leaving all of them resigns), a minimised or hidden window is not shown on
 // the desktop until the desktop restores it (which ends a Hide too), and the key window of the
-// active application holds the keyboard focus. While it
-// shows windows, the main run loop sleeps in SDL's wait for input. Main thread only.
+// active application holds the keyboard focus. A key already held down when the focus comes to
+// one of its windows was pressed elsewhere: what it repeats is no key press here, until it is
+// released. While it shows windows, the main run loop sleeps in SDL's wait for input. Main
+// thread only.
 class SDLBackend : public AppKit::WindowBackend {
 public:
     // Initialises SDL's video; throws std::runtime_error with SDL's reason when it cannot.
@@ -61,12 +64,19 @@ private:
     // The run loop waits in SDL while there is a window to wake it.
     void updateRunLoopSource();
     std::shared_ptr<AppKit::NSWindow> windowFor(unsigned sdlWindowID) const;
+    // SDL's event filter: false for an event that is not to reach the queue.
+    static int admit(void* backend, SDL_Event* event);
+    bool admits(const SDL_Event& event);
 
     std::map<int, Entry> windows_;  // by window number
     std::shared_ptr<Dispatch::RunLoop::InputSource> source_;
     std::uint32_t wakeEvent_ = 0;
     bool focusLeft_ = false;
     long clipboardConnection_ = 0;
+    // X's key codes held down when the focus last came in, and not released since.
+    std::bitset<256> heldFromElsewhere_;
+    bool focusCameIn_ = false;  // the next keymap the display reports is the one it came in to
+    bool dropKeyEvent_ = false;  // SDL's key event for the display's event just seen
 };
 
 }  // namespace WindowBackends
