@@ -46,7 +46,7 @@ std::set<WrittenCheck> checksWrittenIn(const std::string& folder) {
         std::ifstream in(entry.path());
         std::string text;
         for (unsigned line = 1; std::getline(in, text); ++line) {
-            const auto at = text.find("assertMainActor(");
+            const auto at = text.find("assertMainActor()");
             if (at != std::string::npos && text.rfind("//", at) == std::string::npos) checks.insert({file, line});
         }
     }
