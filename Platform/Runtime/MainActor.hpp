@@ -7,7 +7,7 @@ bool isMainThread();
 
 // Where a check stands in the source, as the compiler names it at the call: the file as it was
 // compiled, the line, and the enclosing function's own name (unqualified, "operator()" in a
-// lambda).
+// lambda). The builtins, not std::source_location, which clang 14 lacks with this library.
 struct CheckSite {
     const char* file;
     unsigned line;

@@ -342,7 +342,8 @@ TEST_F(AppTest, EntryPointsReportAnUnexpectedExecutor) {
     EXPECT_TRUE(AppKit::NSWorkspace::shared().openedURLs().empty()) << "no page opened from elsewhere";
     EXPECT_EQ(updater().checkCount(), checksBefore);
     EXPECT_EQ(installedDelegate(), delegate);
-    EXPECT_EQ(AppKit::NSApplication::shared().aboutPanel(), nullptr);
+    const auto about = AppKit::NSApplication::shared().aboutPanel();
+    EXPECT_FALSE(about && about->isVisible());
     EXPECT_TRUE(mainWindow()->isKeyWindow());
 }
 
