@@ -11,10 +11,11 @@
 #include "Pellicot/VersionWeight.hpp"
 #include "Sparkle/SUStandardVersionComparator.hpp"
 #include "TestSupport/ButtonActions.hpp"
-#include "TestSupport/FatalErrorCapture.hpp"
+#include "TestSupport/MainThreadTable.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
 #include "Vantrel_Zellow/AppDelegate.hpp"
 #include "Vantrel_Zellow/ContentView.hpp"
+#include "Vantrel_Zellow/ContentViewShader.hpp"
 #include "Vantrel_Zellow_Extension/Engine/Settings.hpp"
 
 namespace {
@@ -274,24 +275,76 @@ TEST_F(AppTest, OnlyTheLaunchedApplicationTurnsDark) {
     EXPECT_EQ(nsApp.appearance()->name(), AppKit::NSAppearance::darkAqua);
 }
 
-// The entry points run on the main actor and say so when called from elsewhere.
+// The application's entry points run on the main actor: called from elsewhere, each stops at
+// its own check before it does anything; every check of the application has its row.
 TEST_F(AppTest, EntryPointsReportAnUnexpectedExecutor) {
     launch();
     auto helper = app().sparkleHelper;
     auto delegate = app().appDelegate.wrappedValue();
     const auto links = TestSupport::buttonActions(*hosting()->graph().root());
     ASSERT_EQ(links.size(), 2u) << "Help and the website";
-    std::vector<std::pair<const char*, std::function<void()>>> entries = {
-        {"feedURLString", [&] { (void)helper->feedURLString(updater()); }},
-        {"application(_:open:)", [&] { delegate->application(AppKit::NSApplication::shared(), {}); }},
-        {"welcome view", [] { (void)Vantrel_Zellow::ContentView{180}.body(); }},
-        {"check for updates", [&] { updater().checkForUpdates(); }},
-        {"Help button", links[0]},
-        {"website button", links[1]},
+    const auto scene = app().body();
+    const auto menuAction = [this](const std::string& title) {
+        auto item = menuItem(title);
+        return [item] { (void)item->target()->perform(item->action(), item.get()); };
     };
-    for (auto& [name, call] : entries)
-        EXPECT_EQ(TestSupport::fatalErrorOnAnotherThread(call), "this code must run on the main actor") << name;
+    auto shader = header();
+    ASSERT_TRUE(shader);
+    std::monostate noCoordinator;
+    const SwiftUI::EnvironmentValues environment;
+    Vantrel_Zellow::ContentViewShader::Context context{noCoordinator, environment};
+    const Foundation::Notification launched(AppKit::NSApplication::didFinishLaunchingNotification, &AppKit::NSApplication::shared());
+    const auto checksBefore = updater().checkCount();
+
+    TestSupport::expectEachRowMeetsItsOwnCheck(
+        "Vantrel_Zellow",
+        {
+            {"AppDelegate.cpp",
+             {
+                 {"AppDelegate", [] { (void)Runtime::make<AppDelegate>(); }},
+                 {"application", [&] { delegate->application(AppKit::NSApplication::shared(), {}); }},
+                 {"applicationDidFinishLaunching", [&] { delegate->applicationDidFinishLaunching(launched); }},
+             }},
+            {"ContentView.cpp",
+             {
+                 {"body", [] { (void)Vantrel_Zellow::ContentView{180}.body(); }},
+                 // Reached only through the body, whose own check comes first.
+                 {"textBlock", [] { (void)Vantrel_Zellow::ContentView{180}.body(); }, TestSupport::helper},
+                 {"operator() of a link button", links[0]},
+             }},
+            {"ContentViewShader.cpp",
+             {
+                 {"makeNSViewController", [&] { (void)Vantrel_Zellow::ContentViewShader().makeNSViewController(context); }},
+                 {"updateNSViewController", [&] { Vantrel_Zellow::ContentViewShader().updateNSViewController(*shader, context); }},
+             }},
+            {"SparkleHelper.cpp",
+             {
+                 {"SparkleHelper", [] { (void)Runtime::make<SparkleHelper>(); }},
+                 {"feedURLString", [&] { (void)helper->feedURLString(updater()); }},
+             }},
+            {"VantrelZellowApp.cpp",
+             {
+                 // Its members (the delegate, the helper) are made, each checking, before its
+                 // own body runs.
+                 {"MidiZellowApp",
+                  [&] {
+                      (void)std::make_shared<Vantrel_Zellow::MidiZellowApp>();
+                      AppKit::NSApplication::shared().setDelegate(delegate);
+                  },
+                  TestSupport::helper},
+                 {"operator() of the window's content", scene.content},
+                 {"operator() of About", menuAction("About")},
+                 {"operator() of Check for Updates", menuAction("Check for Updates\u2026")},
+             }},
+        });
+
+    // Nothing was changed on the way.
     EXPECT_TRUE(AppKit::NSWorkspace::shared().openedURLs().empty()) << "no page opened from elsewhere";
+    EXPECT_EQ(updater().checkCount(), checksBefore);
+    EXPECT_EQ(installedDelegate(), delegate);
+    const auto about = AppKit::NSApplication::shared().aboutPanel();
+    EXPECT_FALSE(about && about->isVisible());
+    EXPECT_TRUE(mainWindow()->isKeyWindow());
 }
 
 // The application and the effect's editor weigh versions alike, and read the same ones, so
