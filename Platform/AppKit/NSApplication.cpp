@@ -153,9 +153,9 @@ void NSApplication::discardEvents(EventTypeMask mask) {
 }
 
 void NSApplication::sendEvent(const std::shared_ptr<NSEvent>& event) {
+    Runtime::assertMainActor();
     if (!event) return;
     auto previous = currentEvent_;
-    Runtime::assertMainActor();
     currentEvent_ = event;
     bool handled = false;
     if (event->type() == EventType::keyDown && event->flags().holdsCommandKey()) {
@@ -339,8 +339,8 @@ void NSApplication::installDisplayObserver() {
 }
 
 void NSApplication::finishLaunching() {
-    if (launched_) return;
     Runtime::assertMainActor();
+    if (launched_) return;
     auto self = sharedAs<NSApplication>();
     auto d = dynamic_cast<NSApplicationDelegate*>(delegate().get());
     if (d) d->applicationWillFinishLaunching(*this);

@@ -336,8 +336,8 @@ NSView::Ptr NSWindow::hitTest(CGPoint locationInWindow) const {
 }
 
 void NSWindow::sendEvent(const std::shared_ptr<NSEvent>& event) {
-    if (!event) return;
     Runtime::assertMainActor();
+    if (!event) return;
     auto self = sharedAs<NSWindow>();
     auto& app = NSApplication::shared();
     // A window under a sheet takes neither clicks nor keys; a press begun before still ends.

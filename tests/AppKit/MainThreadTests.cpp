@@ -11,11 +11,11 @@ namespace {
 using AppKitTest::AppKitTest;
 
 // The platform's own main-thread entry points, called from another thread, stop at their own
-// check before they change anything; every check of the module has its row.
+// check before they change anything, even where they would do nothing; every check of the
+// module has its row.
 TEST_F(AppKitTest, EntryPointsOffTheMainThreadStopAtTheirOwnCheck) {
     auto& app = AppKit::NSApplication::shared();
     auto window = AppKit::NSWindow::make({0, 0, 200, 100});
-    auto click = mouse(AppKit::EventType::leftMouseDown, {10, 10}, window);
     auto menu = AppKit::NSMenu::make("Menu");
     menu->addItem(AppKit::NSMenuItem::make("One"));
     auto alert = AppKit::NSAlert::make();
@@ -31,11 +31,11 @@ TEST_F(AppKitTest, EntryPointsOffTheMainThreadStopAtTheirOwnCheck) {
                        }},
                       {"NSApplication.cpp",
                        {
-                           {"sendEvent", [&] { app.sendEvent(click); }},
+                           {"sendEvent of no event", [&] { app.sendEvent(nullptr); }},
                            {"finishLaunching", [&] { app.finishLaunching(); }},
                        }},
                       {"NSMenu.cpp", {{"popUpChoosing", [&] { (void)menu->popUpChoosing(nullptr, {0, 0}, nullptr); }}}},
-                      {"NSWindow.cpp", {{"sendEvent", [&] { window->sendEvent(click); }}}},
+                      {"NSWindow.cpp", {{"sendEvent of no event", [&] { window->sendEvent(nullptr); }}}},
                   });
 
     // Nothing was changed on the way.
