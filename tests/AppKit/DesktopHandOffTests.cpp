@@ -21,7 +21,6 @@
 #include <future>
 #include <thread>
 
-#include <spawn.h>
 
 #include "AppKit/ApplicationInstance.hpp"
 #include "AppKit/DesktopEntry.hpp"
@@ -35,8 +34,6 @@
 #include "TestSupport/FifoGuard.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
 #include "TestSupport/SpawnProcess.hpp"
-
-extern char** environ;
 
 using namespace AppKit;
 namespace fs = std::filesystem;
@@ -129,12 +126,9 @@ std::string programOnPath(const std::string& name) {
 }
 
 // Runs a program and waits for it; its exit status.
-int run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+int run(const std::vector<std::string>& args) {
+    const pid_t pid = TestSupport::spawnProcess(args);
+    if (pid < 0) return -1;
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
