@@ -24,6 +24,7 @@ Seams seams = {
     [](int fd, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); },
     [](int fd, struct statvfs* info) { return ::fstatvfs(fd, info); },
     [](const char*) {},
+    [](int) {},
 };
 }  // namespace detail
 
@@ -157,29 +158,35 @@ void makeSureOfRoom(int fd, off_t size, const std::string& shown) {
 }
 
 // Replaces what `fd` holds with the file `from`, as `cp` writes over a file. Room for it is made
-// sure of first, so that a full disk or a file-size limit leaves the old content; a failure after
-// that leaves the file cut short at what was written.
+// sure of first, so that a full disk or a file-size limit leaves the old content. The file is cut
+// to its new length only at the end: cut first, it would give back the room reserved for it to
+// whoever writes meanwhile. A failure on the way leaves it cut short at what was written.
 void copyOver(int fd, const std::string& from, const std::string& shown) {
     Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat info;
     if (source.fd < 0 || ::fstat(source.fd, &info) != 0) throw cannotWrite(shown, errno);
     makeSureOfRoom(fd, info.st_size, shown);
-    if (::ftruncate(fd, 0) != 0) throw cannotWrite(shown, errno);
-    char buffer[1 << 16];
+    detail::seams.writingOver(fd);
     off_t offset = 0;
+    const auto failed = [&](int error) {
+        (void)::ftruncate(fd, offset);
+        return cannotWrite(shown, error);
+    };
+    char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(source.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw cannotWrite(shown, errno);
+        if (n < 0) throw failed(errno);
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
             const ssize_t w = ::pwrite(fd, buffer + done, std::size_t(n - done), offset);
             if (w < 0 && errno == EINTR) continue;
-            if (w < 0) throw cannotWrite(shown, errno);
+            if (w < 0) throw failed(errno);
             done += w;
             offset += w;
         }
     }
+    if (::ftruncate(fd, offset) != 0) throw failed(errno);
     if (::fsync(fd) != 0) throw cannotWrite(shown, errno);
 }
 

@@ -16,10 +16,10 @@ namespace OutputFiles {
 //   file's other hard links share, a place in a folder the user may not change or, sticky, may
 //   not replace another's file in, an owner or group the user cannot give) the complete
 //   temporary (in TMPDIR, else /tmp, when the folder takes none) is written over the file
-//   instead and flushed. Room for it is made sure of before the file is cut (reserved, or where
-//   the file system cannot reserve, judged from the free space it reports), so that a full disk
-//   or a file-size limit the new content passes leaves the file as it was, as does any failure
-//   before; a signal sent to end the process
+//   instead and flushed. Room for it is made sure of before the file is touched (reserved, and
+//   kept for it while it is written, or where the file system cannot reserve, judged from the
+//   free space it reports), so that a full disk or a file-size limit the new content passes
+//   leaves the file as it was, as does any failure before; a signal sent to end the process
 //   while the file is written over takes effect once the new content is complete. Only a write
 //   that fails on the way leaves the file cut short at what was written, as `cp` would. Until it
 //   is complete, the new content is readable by its owner only;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -248,3 +249,45 @@ TEST_P(RoomToWriteOver, IsMadeSureOfFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, RoomToWriteOver, testing::ValuesIn(roomCases), caseName<RoomCase>);
+
+namespace {
+
+// The blocks the file holds as writing over it begins.
+struct Held {
+    static inline off_t bytes = -1;
+    static void record(int fd) {
+        struct stat info;
+        bytes = ::fstat(fd, &info) == 0 ? off_t(info.st_blocks) * 512 : -1;
+    }
+};
+
+}  // namespace
+
+// Where the file system reserves room, the room stays the file's while it is written over, so
+// that nobody who writes meanwhile can take it; and the file ends at the new content's length,
+// shorter or longer than the old.
+TEST_F(OutputFileTest, TheRoomReservedStaysTheFilesWhileItIsWrittenOver) {
+    {
+        const std::string probe = write("probe.bin", "");
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CLOEXEC);
+        const bool reserves = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
+        ::close(fd);
+        std::filesystem::remove(probe);
+        if (!reserves) GTEST_SKIP() << "the file system here reserves no room";
+    }
+    const auto saved = OutputFiles::detail::seams;
+    OutputFiles::detail::seams.writingOver = &Held::record;
+    for (const auto& [oldSize, newSize] : {std::pair{std::size_t(4096), std::size_t(1 << 20)}, std::pair{std::size_t(1 << 20), std::size_t(4096)}}) {
+        SCOPED_TRACE(std::to_string(oldSize) + " bytes written over with " + std::to_string(newSize));
+        const std::string old = noise(oldSize, 1), fresh = noise(newSize, 2);
+        const std::string file = write("out.bin", old);
+        ASSERT_EQ(::link(file.c_str(), path("other.bin").c_str()), 0);
+        Held::bytes = -1;
+        OutputFile::writeText(file, fresh);
+        EXPECT_GE(Held::bytes, off_t(newSize));
+        EXPECT_TRUE(contentsOf(file) == fresh) << "holds " << contentsOf(file).size() << " bytes";
+        EXPECT_TRUE(read("other.bin") == fresh);
+        std::filesystem::remove(path("other.bin"));
+    }
+    OutputFiles::detail::seams = saved;
+}
