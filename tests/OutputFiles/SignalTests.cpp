@@ -146,7 +146,9 @@ TEST_F(OutputFileTest, AFileSizeLimitIsAWriteError) {
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 3);
         EXPECT_EQ(files(), c.left);
-        if (c.linked) EXPECT_EQ(contentsOf(file), "old") << "a limit the new content passes keeps the old";
+        if (c.linked) {
+            EXPECT_EQ(contentsOf(file), "old") << "a limit the new content passes keeps the old";
+        }
     }
 }
 
