@@ -271,8 +271,8 @@ PangoLayout* TextEngine::makeLayout(const AttributedText& text, double width) {
         pango_layout_set_font_description(layout, d);
         pango_font_description_free(d);
     }
-    if (int w = layoutWidth(text, width); w >= 0 && text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping)
-        keepAddressesReadable(layout, attrs, s, w);
+    const int w = layoutWidth(text, width);
+    if (w >= 0 && text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping) keepAddressesReadable(layout, attrs, s, w);
     pango_attr_list_unref(attrs);
 
     const auto& p = text.paragraph;
@@ -282,7 +282,7 @@ PangoLayout* TextEngine::makeLayout(const AttributedText& text, double width) {
         case TextAlignment::justified: pango_layout_set_justify(layout, TRUE); break;
         default: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
     }
-    if (int w = layoutWidth(text, width); w >= 0) {
+    if (w >= 0) {
         pango_layout_set_width(layout, w);
         switch (p.lineBreakMode) {
             case LineBreakMode::byWordWrapping: pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR); break;
