@@ -16,6 +16,9 @@
 
 namespace OutputFilesTests {
 
+using TestSupport::contentsOf;
+using TestSupport::namesIn;
+
 constexpr uid_t nobody = 65534;
 constexpr gid_t nogroup = 65534;
 
@@ -81,11 +84,6 @@ inline Kind kindOf(const std::string& path) {
     return Kind::regular;
 }
 
-inline std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 inline mode_t modeOf(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
@@ -107,13 +105,6 @@ inline ino_t inodeOf(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info.st_ino;
-}
-
-inline std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The writer's temporary files in `folder`.

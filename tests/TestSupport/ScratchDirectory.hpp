@@ -11,6 +11,22 @@
 
 namespace TestSupport {
 
+// What the file at `path` holds ("" where there is none).
+inline std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The names in `folder`, sorted.
+inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A fixture with a fresh directory of its own for the files a test writes and reads.
 class ScratchDirectoryTest : public ::testing::Test {
 protected:
@@ -26,19 +42,9 @@ protected:
         std::ofstream(path(name), std::ios::binary) << text;
         return path(name);
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const std::string& name) const { return contentsOf(path(name)); }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> files() const { return namesIn(dir_); }
 
     std::filesystem::path dir_;
 };
