@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "AppKit/ApplicationInstance.hpp"
 #include "AppKit/DesktopEntry.hpp"
@@ -348,9 +350,13 @@ TEST_F(SecondStart, BringsTheRunningApplicationsWindowToTheFrontWithTheFocus) {
     ASSERT_TRUE(eventually([&] { return other.focus() == window; }, 30)) << "its window took the focus when it started";
 
     for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"vantrelzellow://openAndUpdate"}}) {
-        other.takeFocus();
-        ASSERT_NE(other.focus(), window);
-        ASSERT_TRUE(other.isAbove(other.window(), window));
+        // Its start raises and focuses its window twice (the display shows it, then it
+        // activates): the other program takes the front and the focus for good only after both.
+        ASSERT_TRUE(eventually([&] {
+            other.takeFocus();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return other.focus() != window && other.isAbove(other.window(), window);
+        }, 30)) << "the other program is in front with the focus";
         auto second = start(arguments, "sdl");
         EXPECT_EQ(second->wait(60), 0) << second->err();
         // With the URL, the update window it opens may take the focus from the main window.
