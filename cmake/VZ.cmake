@@ -159,15 +159,39 @@ function(vz_add_test target)
     endif()
     list(APPEND properties LABELS ${A_LABELS})
   endif()
+  set_property(TARGET ${target} PROPERTY VZ_TEST_PROPERTIES ${properties})
+  # Registered at the end of the folder, once its real-window tests are known.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _vz_discover_tests [[${target}]])")
+endfunction()
+
+# The real-window tests run only in their Xvfb entries (vz_add_xvfb_test): registered again on
+# their own, they would only skip where there is no display and be listed as not run.
+function(_vz_discover_tests target)
+  get_target_property(properties ${target} VZ_TEST_PROPERTIES)
+  get_target_property(window_tests ${target} VZ_WINDOW_TESTS)
+  set(filter "")
+  if(window_tests)
+    list(JOIN window_tests ":" joined)
+    set(filter TEST_FILTER "-${joined}")
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    ${filter}
     PROPERTIES ${properties})
+  set_property(TARGET ${target} PROPERTY VZ_TESTS_DISCOVERED TRUE)
 endfunction()
 
 # vz_add_xvfb_test(<name> <test target> <gtest filter>)
 # Runs the filtered tests of a test binary on a virtual X display (the real-window tests),
-# requiring the display; reported as skipped where xvfb-run is not installed.
+# requiring the display; reported as skipped where xvfb-run is not installed. These tests are
+# registered here only, in the folder of the binary's vz_add_test.
 function(vz_add_xvfb_test name target filter)
+  get_target_property(discovered ${target} VZ_TESTS_DISCOVERED)
+  if(discovered OR filter MATCHES "-")
+    message(FATAL_ERROR "vz_add_xvfb_test(${name}): a filter of tests to run (no exclusions), "
+      "called in the folder that adds ${target}")
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY VZ_WINDOW_TESTS ${filter})
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME ${name}
