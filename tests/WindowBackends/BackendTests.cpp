@@ -370,11 +370,16 @@ TEST_F(SDLBackendTest, AKeyHeldDownBeforeTheFocusCameIsNotPressedInTheWindow) {
     ASSERT_TRUE(TestSupport::WindowManager::run({"xdotool", "key", "x"}));
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !recorder->pressed.empty(); }));
     EXPECT_EQ(recorder->pressed, "x") << "a key typed meanwhile is";
+    // Another program's press of the held key (sent, as macro tools send keys) is its own: it
+    // is pressed in the window.
+    other.sendKeys(own, "h", TestSupport::OtherXClient::Keys::press);
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return recorder->pressed.size() >= 2; }));
+    EXPECT_EQ(recorder->pressed, "xh") << "a press of the held key another program sends is";
 
     held.release();
     ASSERT_TRUE(TestSupport::WindowManager::run({"xdotool", "key", "h"}));
-    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return recorder->pressed.size() >= 2; }));
-    EXPECT_EQ(recorder->pressed, "xh") << "pressed again once released, it is";
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return recorder->pressed.size() >= 3; }));
+    EXPECT_EQ(recorder->pressed, "xhh") << "pressed again once released, it is";
     w->close();
 }
 
