@@ -9,8 +9,11 @@ build="${1:-build}"
 [ -d "$build" ] || { echo "no build directory $build" >&2; exit 2; }
 build="$(cd "$build" && pwd)"
 
+# The binaries of the tests registered one by one, and of the real-window tests (registered
+# only in their Xvfb entries).
 mapfile -t binaries < <(ctest --test-dir "$build" -N -V 2>/dev/null |
-  sed -n 's/^[0-9]*: Test command: \([^ ]*\) "--gtest_filter=.*/\1/p' | sort -u)
+  sed -n -e 's/^[0-9]*: Test command: \([^ ]*\) "--gtest_filter=.*/\1/p' \
+    -e 's/^[0-9]*: Test command: [^ ]*xvfb-run .* "\([^"]*\)" "--gtest_filter=.*/\1/p' | sort -u)
 ((${#binaries[@]})) || { echo "no test binaries in $build" >&2; exit 2; }
 
 failed=()
@@ -18,8 +21,9 @@ for binary in "${binaries[@]}"; do
   name="${binary#"$build"/}"
   log="$(mktemp)"
   start=$SECONDS
-  # The working directory CTest gives the discovered tests.
-  if (cd "$build" && env -u DISPLAY timeout 600 "$binary") >"$log" 2>&1; then
+  # The working directory CTest gives the discovered tests; no display of any kind, and none
+  # promised, whatever the caller's session has.
+  if (cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY -u VZ_REQUIRE_DISPLAY timeout 600 "$binary") >"$log" 2>&1; then
     printf '%-45s passed (%ds)\n' "$name" $((SECONDS - start))
   else
     printf '%-45s FAILED (%ds)\n' "$name" $((SECONDS - start))

@@ -58,7 +58,8 @@ struct Source {
 struct Case {
     std::string name;
     std::function<Source()> make;
-    bool queued = false;  // delivers through the main run loop
+    bool queued = false;    // delivers through the main run loop
+    bool completes = true;  // a property's publisher never does
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -79,13 +80,14 @@ std::vector<Case> cases() {
                            [subject] { subject->send(Completion<Never>::finished()); }, [subject] { return subject->subscriberCount(); },
                            {0}};
          }},
-        {"Published",
-         [] {
-             auto property = std::make_shared<Published<int>>(0);
-             auto publisher = property->publisher().eraseToAnyPublisher();
-             // A property never completes.
-             return Source{publisher, [property](int v) { property->set(v); }, nullptr, nullptr, {0}};
-         }},
+        {.name = "Published",
+         .make =
+             [] {
+                 auto property = std::make_shared<Published<int>>(0);
+                 auto publisher = property->publisher().eraseToAnyPublisher();
+                 return Source{publisher, [property](int v) { property->set(v); }, nullptr, nullptr, {0}};
+             },
+         .completes = false},
         {"map", [] { return passthrough([](auto& s) { return s->map([](int v) { return v; }).eraseToAnyPublisher(); }); }},
         {"removeDuplicates", [] { return passthrough([](auto& s) { return s->removeDuplicates().eraseToAnyPublisher(); }); }},
         {"receiveOn", [] { return passthrough([](auto& s) { return s->receiveOn(Dispatch::RunLoop::main()).eraseToAnyPublisher(); }); },
@@ -140,8 +142,10 @@ TEST_P(Contract, DemandReturnedFromEachValueAddsUp) {
     r->subscription->cancel();
 }
 
-TEST_P(Contract, CompletesOnceAndSendsNothingAfter) {
-    if (!source.finish) GTEST_SKIP() << "never completes";
+// The rules of completion, for the publishers that complete.
+class CompletingContract : public Contract {};
+
+TEST_P(CompletingContract, CompletesOnceAndSendsNothingAfter) {
     auto r = std::make_shared<Recorder>(Demand::unlimited());
     source.publisher.subscribe(r);
     source.send(1);
@@ -196,7 +200,15 @@ TEST_P(Contract, DroppingTheSinksCancellableEndsTheSubscription) {
     }
 }
 
+std::vector<Case> completingCases() {
+    auto all = cases();
+    std::erase_if(all, [](const Case& c) { return !c.completes; });
+    return all;
+}
+
 INSTANTIATE_TEST_SUITE_P(Publishers, Contract, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Publishers, CompletingContract, ::testing::ValuesIn(completingCases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -370,11 +370,16 @@ TEST_F(SDLBackendTest, AKeyHeldDownBeforeTheFocusCameIsNotPressedInTheWindow) {
     ASSERT_TRUE(TestSupport::WindowManager::run({"xdotool", "key", "x"}));
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !recorder->pressed.empty(); }));
     EXPECT_EQ(recorder->pressed, "x") << "a key typed meanwhile is";
+    // Another program's press of the held key (sent, as macro tools send keys) is its own: it
+    // is pressed in the window.
+    other.sendKeys(own, "h", TestSupport::OtherXClient::Keys::press);
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return recorder->pressed.size() >= 2; }));
+    EXPECT_EQ(recorder->pressed, "xh") << "a press of the held key another program sends is";
 
     held.release();
     ASSERT_TRUE(TestSupport::WindowManager::run({"xdotool", "key", "h"}));
-    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return recorder->pressed.size() >= 2; }));
-    EXPECT_EQ(recorder->pressed, "xh") << "pressed again once released, it is";
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return recorder->pressed.size() >= 3; }));
+    EXPECT_EQ(recorder->pressed, "xhh") << "pressed again once released, it is";
     w->close();
 }
 
@@ -405,6 +410,62 @@ TEST_F(SDLBackendTest, ARestoreALaterMinimiseOvertookBringsNothingBack) {
 
     other.map(own);
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return shown() && !w->isMiniaturized(); }));
+    w->close();
+}
+
+// The restore check reads SDL's hidden flag and its minimised flag. However the window manager
+// or a task bar takes the window off the screen, or another program marks it hidden
+// (_NET_WM_STATE_HIDDEN), SDL's X11 driver flags it hidden as well as minimised, so here the
+// hidden flag alone holds a stale restore back (taken off without a window manager: above); the
+// minimised flag serves the SDL builds that report a minimise alone, as SDL 3's X11 driver does.
+// Should this SDL ever report one without the other, this test says so.
+TEST_F(SDLBackendTest, EveryWayTheDesktopMinimisesAWindowSDLFlagsItHiddenToo) {
+    VZ_WINDOW_MANAGER(manager);
+    TestSupport::OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    auto w = WindowDemo::makeDemoWindow();
+    w->makeKeyAndOrderFront();
+    drain();
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(sdl->sdlWindowID(*w));
+    ASSERT_TRUE(sdlWindow);
+    TestSupport::OtherXClient::Window own = 0;
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return (own = other.windowOf(::getpid())) != 0; }));
+    const std::string xid = std::to_string(own);
+    auto shown = [&] { return w->occlusionState().contains(OcclusionState::visible()); };
+    auto flagged = [&](Uint32 flag) { return (SDL_GetWindowFlags(sdlWindow) & flag) != 0; };
+    // What SDL says of the window, looked at on every pump while the desktop changes it.
+    std::vector<std::string> minimisedNotHidden;
+    auto watch = [&](const char* name, const std::function<bool()>& until) {
+        return TestSupport::pumpUntil(*sdl, [&] {
+            if (flagged(SDL_WINDOW_MINIMIZED) && !flagged(SDL_WINDOW_HIDDEN)) minimisedNotHidden.push_back(name);
+            return until();
+        });
+    };
+    auto tool = [](std::vector<std::string> command) { return [command] { ASSERT_TRUE(TestSupport::WindowManager::run(command)); }; };
+
+    const struct {
+        const char* name;
+        std::function<void()> minimise, restore;
+    } cases[] = {
+        {"xdotool windowminimize", tool({"xdotool", "windowminimize", xid}), tool({"xdotool", "windowactivate", xid})},
+        {"wmctrl -b add,hidden", tool({"wmctrl", "-i", "-r", xid, "-b", "add,hidden"}),
+         tool({"wmctrl", "-i", "-r", xid, "-b", "remove,hidden"})},
+        {"another workspace", tool({"wmctrl", "-i", "-r", xid, "-t", "1"}), tool({"wmctrl", "-i", "-r", xid, "-t", "0"})},
+        {"_NET_WM_STATE_HIDDEN set on the shown window",
+         tool({"xprop", "-id", xid, "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"}),
+         tool({"xprop", "-id", xid, "-remove", "_NET_WM_STATE"})},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(watch(c.name, shown)) << c.name;
+        c.minimise();
+        ASSERT_TRUE(watch(c.name, [&] { return flagged(SDL_WINDOW_MINIMIZED); })) << c.name << ": SDL takes the minimise in";
+        EXPECT_TRUE(flagged(SDL_WINDOW_HIDDEN)) << c.name;
+        c.restore();
+        EXPECT_TRUE(watch(c.name, [&] { return !flagged(SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN) && shown(); }))
+            << c.name << ": brought back, it is shown";
+    }
+    EXPECT_TRUE(minimisedNotHidden.empty()) << "SDL flagged the window minimised but not hidden (" << minimisedNotHidden.front()
+                                            << "): the restore check's minimised flag decides there, so test that state with it";
     w->close();
 }
 

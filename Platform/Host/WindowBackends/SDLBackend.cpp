@@ -353,6 +353,9 @@ void SDLBackend::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             // Only as it is now: a report that a later minimise overtook brings nothing back.
+            // SDL 2's X11 driver flags every minimised window hidden too (unmapped or marked
+            // hidden, as the back end's tests show), so there the hidden flag decides; SDL 3's
+            // reports a minimise alone.
             if (!(SDL_GetWindowFlags(SDL_GetWindowFromID(e.window.windowID)) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
                 w->desktopDidRestore();
             break;
