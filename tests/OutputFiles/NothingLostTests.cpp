@@ -44,7 +44,8 @@ const Stage stages[] = {
     {"replacing, at the flush", false, Moment::flush},
 };
 
-volatile int* volatile nowhere = nullptr;
+// An address nothing is mapped at (not null, which a sanitizer would report before the fault).
+volatile int* volatile nowhere = reinterpret_cast<int*>(16);
 
 // What happens at the moment: signals another process sends, one after the other, or a fault of
 // the writing thread, which `cause` makes; then the operation failing with `error`, where given.

@@ -238,8 +238,11 @@ TEST_P(AnEndingSignalWhileWritingOver, WaitsForTheWholeNewContent) {
     PipeSignalIgnored pipeSignalIgnored;
     int fifo = -1;
     EXPECT_TRUE(TestSupport::eventually([&] {
+        // The staged file is a regular one until the child makes it a FIFO: written, it would
+        // never reach the child.
         for (const std::string& name : partialsIn(dir_))
-            if ((fifo = ::open(path(name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0) return true;
+            if (kindOf(path(name)) == Kind::fifo && (fifo = ::open(path(name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0)
+                return true;
         return false;
     }));
     if (fifo >= 0) {
