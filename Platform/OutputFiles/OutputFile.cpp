@@ -25,6 +25,9 @@ Seams seams = {
     [](int fd, struct statvfs* info) { return ::fstatvfs(fd, info); },
     [](const char*) {},
     [](int) {},
+    [](int fd, const void* bytes, size_t count, off_t offset) { return ::pwrite(fd, bytes, count, offset); },
+    [](int fd, off_t length) { return ::ftruncate(fd, length); },
+    [](int fd) { return ::fsync(fd); },
 };
 }  // namespace detail
 
@@ -107,7 +110,7 @@ Temporary createStaging(const std::string& target, const std::string& shown, boo
 void flushToDisk(const std::string& file, const std::string& shown) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw cannotWrite(shown, errno);
-    const int result = ::fsync(fd);
+    const int result = detail::seams.flush(fd);
     const int error = errno;
     ::close(fd);
     if (result != 0) throw cannotWrite(shown, error);
@@ -132,6 +135,24 @@ struct Descriptor {
     }
 };
 
+// The blocks that map `data` blocks of `unit` bytes where a file system keeps no extents, as
+// ext2: none for the first twelve, then a single-indirect tree, a double and a triple, each
+// counted level by level.
+unsigned long long mapBlocks(unsigned long long data, unsigned long long unit) {
+    const unsigned long long perBlock = std::max(unit / 4, 1ULL);
+    unsigned long long left = data > 12 ? data - 12 : 0, maps = 0, reach = 1;
+    for (int depth = 1; depth <= 3 && left > 0; ++depth) {
+        reach *= perBlock;  // the data blocks a tree this deep maps
+        const unsigned long long mapped = std::min(left, reach);
+        for (unsigned long long span = perBlock;; span *= perBlock) {
+            maps += (mapped + span - 1) / span;
+            if (span == reach) break;
+        }
+        left -= mapped;
+    }
+    return maps;
+}
+
 // Throws unless the file open as `fd` may grow to `size` bytes (the process's file-size limit)
 // and has room for them in place of what it holds: reserved where the file system can; else
 // judged from the free space it reports, against the blocks the file takes (its data, and the
@@ -151,7 +172,7 @@ void makeSureOfRoom(int fd, off_t size, const std::string& shown) {
     if (detail::seams.freeSpace(fd, &disk) != 0 || disk.f_blocks == 0 || ::fstat(fd, &held) != 0) return;
     const unsigned long long unit = disk.f_frsize ? disk.f_frsize : disk.f_bsize;
     const unsigned long long data = (static_cast<unsigned long long>(size) + unit - 1) / unit;
-    const unsigned long long maps = data / std::max(unit / 4, 1ULL) + 2;
+    const unsigned long long maps = mapBlocks(data, unit);
     const unsigned long long owned = static_cast<unsigned long long>(held.st_blocks) * 512 / unit;
     const unsigned long long available = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
     if (data + maps > owned + available) throw cannotWrite(shown, ENOSPC);
@@ -160,17 +181,28 @@ void makeSureOfRoom(int fd, off_t size, const std::string& shown) {
 // Replaces what `fd` holds with the file `from`, as `cp` writes over a file. Room for it is made
 // sure of first, so that a full disk or a file-size limit leaves the old content. The file is cut
 // to its new length only at the end: cut first, it would give back the room reserved for it to
-// whoever writes meanwhile. A failure on the way leaves it cut short at what was written.
-void copyOver(int fd, const std::string& from, const std::string& shown) {
+// whoever writes meanwhile. A failure once bytes are written leaves it cut short at what was
+// written. Where `staged` is the temporary `from`, it holds the only whole new content from the
+// first byte until the file is flushed: a failure then sets `kept` and names it in the message,
+// and a signal that ends the process meanwhile keeps and names it.
+void copyOver(int fd, const std::string& from, const std::string& shown, const Temporary* staged = nullptr, bool* kept = nullptr) {
     Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat info;
     if (source.fd < 0 || ::fstat(source.fd, &info) != 0) throw cannotWrite(shown, errno);
     makeSureOfRoom(fd, info.st_size, shown);
     detail::seams.writingOver(fd);
+    if (staged) detail::keepOnEnding(*staged, shown);
     off_t offset = 0;
+    bool cutting = false;
     const auto failed = [&](int error) {
-        (void)::ftruncate(fd, offset);
-        return cannotWrite(shown, error);
+        if (offset > 0) (void)detail::seams.cut(fd, offset);
+        if (!staged || (offset == 0 && !cutting)) {
+            // Nothing was written: the file holds its old content.
+            if (staged) detail::removeOnEnding(*staged);
+            return cannotWrite(shown, error);
+        }
+        *kept = true;
+        return cannotWrite(shown, std::string(std::strerror(error)) + "; its new content is in " + staged->path);
     };
     char buffer[1 << 16];
     for (;;) {
@@ -179,15 +211,17 @@ void copyOver(int fd, const std::string& from, const std::string& shown) {
         if (n < 0) throw failed(errno);
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::pwrite(fd, buffer + done, std::size_t(n - done), offset);
+            const ssize_t w = detail::seams.writeAt(fd, buffer + done, std::size_t(n - done), offset);
             if (w < 0 && errno == EINTR) continue;
             if (w < 0) throw failed(errno);
             done += w;
             offset += w;
         }
     }
-    if (::ftruncate(fd, offset) != 0) throw failed(errno);
-    if (::fsync(fd) != 0) throw cannotWrite(shown, errno);
+    cutting = true;
+    if (detail::seams.cut(fd, offset) != 0) throw failed(errno);
+    if (detail::seams.flush(fd) != 0) throw failed(errno);
+    if (staged) detail::removeOnEnding(*staged);
 }
 
 // What the path names, once opened for writing as the system allows: nothing yet, a regular
@@ -296,7 +330,7 @@ void OutputFile::write(const std::string& path, const std::function<void(const s
     // over once its new content is complete.
     bool beside = false;
     const Temporary temporary = createStaging(d.target, path, beside);
-    bool renamed = false;
+    bool renamed = false, kept = false;
     try {
         fill(temporary.path);
         bool over = !beside || d.info.st_nlink > 1 || !keepAttributes(temporary.path, d.info, path);
@@ -310,12 +344,13 @@ void OutputFile::write(const std::string& path, const std::function<void(const s
             over = !renamed;
         }
         if (over) {
-            // The file holds its old content or the whole new one, whatever signal comes.
+            // An ending signal waits for the whole new content; what cannot wait (a fault of the
+            // process's own, a second signal) finds the staged copy kept.
             detail::EndingSignalsWait wait;
-            copyOver(d.opened.fd, temporary.path, path);
+            copyOver(d.opened.fd, temporary.path, path, &temporary, &kept);
         }
     } catch (...) {
-        detail::retire(temporary, false);
+        detail::retire(temporary, kept);
         throw;
     }
     detail::retire(temporary, renamed);

@@ -12,24 +12,36 @@ namespace OutputFiles {
 //   place without replacing whatever appeared there meanwhile (that is "it appeared while being
 //   written");
 // - a regular file: the same, given the old file's permissions (and owner and group, where the
-//   user may) and renamed over it. Where a rename would lose what `cp` keeps (the content the
-//   file's other hard links share, a place in a folder the user may not change or, sticky, may
-//   not replace another's file in, an owner or group the user cannot give) the complete
-//   temporary (in TMPDIR, else /tmp, when the folder takes none) is written over the file
-//   instead and flushed. Room for it is made sure of before the file is touched (reserved, and
-//   kept for it while it is written, or where the file system cannot reserve, judged from the
-//   free space it reports), so that a full disk or a file-size limit the new content passes
-//   leaves the file as it was, as does any failure before; a signal sent to end the process
-//   while the file is written over takes effect once the new content is complete. Only a write
-//   that fails on the way leaves the file cut short at what was written, as `cp` would. Until it
-//   is complete, the new content is readable by its owner only;
+//   user may), renamed over it, unless it is written over (below);
 // - a symbolic link: the same for the file it leads to, and the link stays;
 // - a device or FIFO: `fill` writes to it directly, and a failed write fails the call.
 // The path must be one the user may open for writing, as the system decides (a read-only file is
-// "Permission denied"); a directory, a socket and a link to nothing are refused. Otherwise
-// nothing is changed when the call fails. While a temporary file exists, a signal that ends the
-// process removes it first, whichever thread takes it; a file-size limit is a write error, not a
-// signal.
+// "Permission denied"); a directory, a socket and a link to nothing are refused.
+//
+// Where it writes over. Where a rename would lose what `cp` keeps (the content the file's other
+// hard links share, a place in a folder the user may not change or, sticky, may not replace
+// another's file in, an owner or group the user cannot give), the new content is staged whole
+// (beside the file, else in TMPDIR or /tmp) and then copied over the file, which is flushed. Room
+// for it is made sure of before the file is touched: reserved, and kept for it while it is
+// written, or where the file system cannot reserve, judged from the free space it reports. The
+// staged content is readable by its owner only.
+//
+// What a failure leaves. Before the file is touched (`fill` failing, a full disk or a file-size
+// limit the new content passes), the file as it was and nothing else. Once bytes are written over
+// it, the file as far as the writing got (cut short at what was written, as `cp` leaves it) and
+// the staged copy, named in the message: "cannot write PATH: reason; its new content is in
+// STAGED".
+//
+// Signals. While a temporary file exists, a signal that ends the process removes it first,
+// whichever thread takes it; one the program handles itself is left to it, and a file-size limit
+// is a write error, not a signal. While a file is written over, an ending signal waits until the
+// file holds the whole new content and ends the process then; of several, the first is kept, and
+// a second ends the process at once, as the first would have. A fault the process raises itself
+// (a bad address, an illegal instruction, its own abort) cannot wait and ends it at once; the
+// same signals sent by another process wait. Ended from the first byte written over the file
+// until it is flushed, or after a failed write over it, the process leaves the staged copy, named
+// on standard error in one line: "cannot write PATH: ended by SIGNAL; its new content is in
+// STAGED".
 class OutputFile {
 public:
     // "cannot write PATH: reason".

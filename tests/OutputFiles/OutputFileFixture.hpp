@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "OutputFiles/Seams.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
 
 namespace OutputFilesTests {
@@ -107,6 +111,14 @@ inline ino_t inodeOf(const std::string& path) {
     return info.st_ino;
 }
 
+// `size` bytes that differ from seed to seed.
+inline std::string noise(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text(size, '\0');
+    for (char& c : text) c = char(random());
+    return text;
+}
+
 // The writer's temporary files in `folder`.
 inline std::vector<std::string> partialsIn(const std::string& folder) {
     std::vector<std::string> names = namesIn(folder);
@@ -114,6 +126,54 @@ inline std::vector<std::string> partialsIn(const std::string& folder) {
                 names.end());
     return names;
 }
+
+struct EndingSignal {
+    int number;
+    std::string name;
+};
+
+inline void PrintTo(const EndingSignal& s, std::ostream* out) { *out << s.name; }
+
+// Every signal whose default action ends the process and that a handler can catch.
+inline std::vector<EndingSignal> endingSignals() {
+    return {{SIGHUP, "Hup"},       {SIGINT, "Int"},     {SIGQUIT, "Quit"},     {SIGILL, "Ill"},         {SIGTRAP, "Trap"},
+            {SIGABRT, "Abrt"},     {SIGBUS, "Bus"},     {SIGFPE, "Fpe"},       {SIGUSR1, "Usr1"},       {SIGSEGV, "Segv"},
+            {SIGUSR2, "Usr2"},     {SIGPIPE, "Pipe"},   {SIGALRM, "Alrm"},     {SIGTERM, "Term"},       {SIGXCPU, "Xcpu"},
+            {SIGXFSZ, "Xfsz"},     {SIGVTALRM, "Vtalrm"}, {SIGPROF, "Prof"},   {SIGIO, "Io"},           {SIGSYS, "Sys"},
+            {SIGPWR, "Pwr"},       {SIGSTKFLT, "Stkflt"}, {SIGRTMIN, "Rtmin"}, {SIGRTMIN + 1, "Rtmin1"}, {SIGRTMAX, "Rtmax"}};
+}
+
+// As a program starts, whatever the test's runner ignores, and without a core file.
+inline void asAProgramStarts(int signal) {
+    ::signal(signal, SIG_DFL);
+    struct rlimit noCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
+// Whether a sanitizer handles the signal itself (a fault is its to report).
+inline bool aSanitizerHandles(int signal) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    return (now.sa_flags & SA_SIGINFO) || (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN);
+}
+
+// One of the writer's seams swapped for `replacement` while this lives, and put back however the
+// test ends.
+template <class Function>
+class SwappedSeam {
+public:
+    SwappedSeam(Function OutputFiles::detail::Seams::*member, Function replacement)
+        : member_(member), before_(OutputFiles::detail::seams.*member) {
+        OutputFiles::detail::seams.*member = replacement;
+    }
+    ~SwappedSeam() { OutputFiles::detail::seams.*member_ = before_; }
+    SwappedSeam(const SwappedSeam&) = delete;
+    SwappedSeam& operator=(const SwappedSeam&) = delete;
+
+private:
+    Function OutputFiles::detail::Seams::*member_;
+    Function before_;
+};
 
 class OutputFileTest : public TestSupport::ScratchDirectoryTest {
 protected:

@@ -22,33 +22,6 @@
 using namespace OutputFilesTests;
 using OutputFiles::OutputFile;
 
-namespace {
-
-struct EndingSignal {
-    int number;
-    std::string name;
-};
-
-void PrintTo(const EndingSignal& s, std::ostream* out) { *out << s.name; }
-
-// Every signal whose default action ends the process and that a handler can catch.
-std::vector<EndingSignal> endingSignals() {
-    return {{SIGHUP, "Hup"},       {SIGINT, "Int"},     {SIGQUIT, "Quit"},     {SIGILL, "Ill"},         {SIGTRAP, "Trap"},
-            {SIGABRT, "Abrt"},     {SIGBUS, "Bus"},     {SIGFPE, "Fpe"},       {SIGUSR1, "Usr1"},       {SIGSEGV, "Segv"},
-            {SIGUSR2, "Usr2"},     {SIGPIPE, "Pipe"},   {SIGALRM, "Alrm"},     {SIGTERM, "Term"},       {SIGXCPU, "Xcpu"},
-            {SIGXFSZ, "Xfsz"},     {SIGVTALRM, "Vtalrm"}, {SIGPROF, "Prof"},   {SIGIO, "Io"},           {SIGSYS, "Sys"},
-            {SIGPWR, "Pwr"},       {SIGSTKFLT, "Stkflt"}, {SIGRTMIN, "Rtmin"}, {SIGRTMIN + 1, "Rtmin1"}, {SIGRTMAX, "Rtmax"}};
-}
-
-// As a program starts, whatever the test's runner ignores, and without a core file.
-void asAProgramStarts(int signal) {
-    ::signal(signal, SIG_DFL);
-    struct rlimit noCore {0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-}
-
-}  // namespace
-
 class AnEndingSignal : public OutputFileTest, public testing::WithParamInterface<EndingSignal> {};
 
 // A signal that ends the process in the middle of a write removes the temporary file; the
@@ -56,10 +29,7 @@ class AnEndingSignal : public OutputFileTest, public testing::WithParamInterface
 // to report).
 TEST_P(AnEndingSignal, DuringTheWriteLeavesNothingPartial) {
     const int signal = GetParam().number;
-    struct sigaction now {};
-    ::sigaction(signal, nullptr, &now);
-    if ((now.sa_flags & SA_SIGINFO) || (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN))
-        GTEST_SKIP() << strsignal(signal) << ": the sanitizer handles it";
+    if (aSanitizerHandles(signal)) GTEST_SKIP() << strsignal(signal) << ": the sanitizer handles it";
     write("out.mid", "precious");
     const int status = inChild([&] {
         asAProgramStarts(signal);
@@ -98,17 +68,20 @@ TEST_F(OutputFileTest, TheProgramsOwnSignalHandlingIsKept) {
 }
 
 // Past the process's file-size limit the write is an error, reported and cleaned up, whether the
-// limit is met while the new content is staged or while the file is written over (the limit
-// lowered once the new content is staged): the signal the system sends then ends nothing.
+// limit is met while the new content is staged or while the file is written over: the signal the
+// system sends then ends nothing. A limit the new content passes keeps the old content (the limit
+// lowered once the new content is staged); one lowered once the file is being written over, which
+// nothing could foresee, leaves the file cut short and the staged copy, named.
 TEST_F(OutputFileTest, AFileSizeLimitIsAWriteError) {
     const std::string file = path("big.txt");
-    const std::string big(5000, 'x');
-    const struct rlimit limit {1000, 1000};
+    std::string big(5000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = char('a' + i % 26);
+    static const struct rlimit limit {1000, 1000};
     struct Case {
         const char* name;
         bool linked;  // written over
         std::function<void()> write;
-        std::vector<std::string> left;
+        bool keepsNew;  // the file cut short, the staged copy kept
     };
     const Case cases[] = {
         {"a new file", false,
@@ -116,7 +89,7 @@ TEST_F(OutputFileTest, AFileSizeLimitIsAWriteError) {
              ::setrlimit(RLIMIT_FSIZE, &limit);
              OutputFile::writeText(file, big);
          },
-         {}},
+         false},
         {"a file written over", true,
          [&] {
              OutputFile::write(file, [&](const std::string& staging) {
@@ -124,7 +97,13 @@ TEST_F(OutputFileTest, AFileSizeLimitIsAWriteError) {
                  ::setrlimit(RLIMIT_FSIZE, &limit);
              });
          },
-         {"big.txt", "other.txt"}},
+         false},
+        {"a file written over, the limit lowered at its first byte", true,
+         [&] {
+             const SwappedSeam lowered(&OutputFiles::detail::Seams::writingOver, +[](int) { ::setrlimit(RLIMIT_FSIZE, &limit); });
+             OutputFile::writeText(file, big);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,20 +113,28 @@ TEST_F(OutputFileTest, AFileSizeLimitIsAWriteError) {
             write("big.txt", "old");
             ASSERT_EQ(::link(file.c_str(), path("other.txt").c_str()), 0);
         }
-        const int status = inChild([&] {
+        const std::string message = inChildAs(false, dir_.string(), [&] {
             asAProgramStarts(SIGXFSZ);
-            try {
-                c.write();
-            } catch (const OutputFile::CannotWrite& e) {
-                ::_exit(std::string(e.what()) == "cannot write " + file + ": File too large" ? 3 : 4);
-            }
-            ::_exit(5);
+            c.write();
         });
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 3);
-        EXPECT_EQ(files(), c.left);
+        std::vector<std::string> extra = files();
+        std::erase_if(extra, [](const std::string& name) { return name == "big.txt" || name == "other.txt"; });
+        const std::string refused = "cannot write " + file + ": File too large";
+        if (c.keepsNew) {
+            ASSERT_EQ(extra.size(), 1u);
+            EXPECT_EQ(message, refused + "; its new content is in " + path(extra[0]));
+            EXPECT_TRUE(read(extra[0]) == big);
+            EXPECT_TRUE(contentsOf(file) == big.substr(0, 1000)) << "holds " << contentsOf(file).size() << " bytes";
+        } else {
+            EXPECT_EQ(message, refused);
+            EXPECT_EQ(extra, std::vector<std::string>{});
+            EXPECT_EQ(exists("big.txt"), c.linked);
+            if (c.linked) {
+                EXPECT_EQ(contentsOf(file), "old") << "a limit the new content passes keeps the old";
+            }
+        }
         if (c.linked) {
-            EXPECT_EQ(contentsOf(file), "old") << "a limit the new content passes keeps the old";
+            EXPECT_TRUE(read("other.txt") == contentsOf(file));
         }
     }
 }
@@ -251,8 +238,11 @@ TEST_P(AnEndingSignalWhileWritingOver, WaitsForTheWholeNewContent) {
     PipeSignalIgnored pipeSignalIgnored;
     int fifo = -1;
     EXPECT_TRUE(TestSupport::eventually([&] {
+        // The staged file is a regular one until the child makes it a FIFO: written, it would
+        // never reach the child.
         for (const std::string& name : partialsIn(dir_))
-            if ((fifo = ::open(path(name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0) return true;
+            if (kindOf(path(name)) == Kind::fifo && (fifo = ::open(path(name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0)
+                return true;
         return false;
     }));
     if (fifo >= 0) {
@@ -295,7 +285,7 @@ TEST_F(OutputFileTest, ASignalTheMomentATemporaryAppearsRemovesIt) {
     const int status = inChild([&] {
         asAProgramStarts(SIGTERM);
         startSpareThread();
-        OutputFiles::detail::seams.created = [](const char*) { ::kill(::getpid(), SIGTERM); };
+        const SwappedSeam created(&OutputFiles::detail::Seams::created, +[](const char*) { ::kill(::getpid(), SIGTERM); });
         OutputFile::write(path("out.txt"), [](const std::string&) {
             for (;;) ::pause();  // the signal ends the process
         });
@@ -304,4 +294,30 @@ TEST_F(OutputFileTest, ASignalTheMomentATemporaryAppearsRemovesIt) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(files(), std::vector<std::string>{"out.txt"});
     EXPECT_EQ(read("out.txt"), "old");
+}
+
+// However many files are under way at once, each is guarded: a signal that ends the process
+// removes every temporary one. Here each write's new content is made while writing the next.
+TEST_F(OutputFileTest, EveryTemporaryIsRemovedHoweverManyAreUnderWay) {
+    constexpr int count = 40;
+    const auto name = [](int i) { return "out" + std::to_string(i) + ".txt"; };
+    for (int i = 0; i < count; ++i) {
+        write(name(i), "old");
+        ASSERT_EQ(::link(path(name(i)).c_str(), path("link-" + name(i)).c_str()), 0);
+    }
+    const int status = inChild([&] {
+        asAProgramStarts(SIGTERM);
+        std::function<void(int)> writeFrom = [&](int i) {
+            OutputFile::write(path(name(i)), [&](const std::string& staging) {
+                std::ofstream(staging) << "new";
+                if (i + 1 < count) writeFrom(i + 1);
+                else ::raise(SIGTERM);
+            });
+        };
+        writeFrom(0);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(partialsIn(dir_), std::vector<std::string>{});
+    for (int i = 0; i < count; ++i) EXPECT_EQ(read(name(i)), "old") << name(i);
 }

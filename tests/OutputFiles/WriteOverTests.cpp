@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <random>
 
 #include "OutputFileFixture.hpp"
 #include "OutputFiles/OutputFile.hpp"
@@ -24,7 +23,8 @@ const Identity rootUser{0, 0}, nobodyUser{nobody, nogroup}, nobodyInRootsGroup{n
 
 struct KeptCase {
     const char* name;
-    bool asNobody;
+    bool othersFiles;  // files or folders of another user than the writer, which only root can set up
+    bool asNobody;     // written by "nobody" where the test runs as root
     bool linked;  // a second hard link to the file
     mode_t folderMode;
     Identity folderOwner;  // where the test may give files away (as root)
@@ -34,15 +34,15 @@ struct KeptCase {
 };
 
 const KeptCase keptCases[] = {
-    {"a file with a second hard link", false, true, 0755, rootUser, 0644, rootUser, true},
-    {"a writable file in a folder the user may not write", true, false, 0555, rootUser, 0666, nobodyUser, true},
-    {"another's writable file in a sticky folder anyone may write", true, false, 01777, rootUser, 0666, rootUser, true},
-    {"another's writable file in a folder anyone may write", true, false, 0777, rootUser, 0666, rootUser, true},
-    {"the user's own file, of a group the user is not in", true, false, 0755, nobodyUser, 0664, nobodyInRootsGroup, true},
-    {"the user's own file in the user's own folder", true, false, 0755, nobodyUser, 0640, nobodyUser, false},
-    {"the user's own file in a sticky folder anyone may write", true, false, 01777, rootUser, 0640, nobodyUser, false},
-    {"another's file, written by root", false, false, 0755, rootUser, 0640, nobodyUser, false},
-    {"the user's own file", false, false, 0755, rootUser, 0600, rootUser, false},
+    {"a file with a second hard link", false, false, true, 0755, rootUser, 0644, rootUser, true},
+    {"a writable file in a folder the user may not write", false, true, false, 0555, rootUser, 0666, nobodyUser, true},
+    {"another's writable file in a sticky folder anyone may write", true, true, false, 01777, rootUser, 0666, rootUser, true},
+    {"another's writable file in a folder anyone may write", true, true, false, 0777, rootUser, 0666, rootUser, true},
+    {"the user's own file, of a group the user is not in", true, true, false, 0755, nobodyUser, 0664, nobodyInRootsGroup, true},
+    {"the user's own file in the user's own folder", false, true, false, 0755, nobodyUser, 0640, nobodyUser, false},
+    {"the user's own file in a sticky folder anyone may write", true, true, false, 01777, rootUser, 0640, nobodyUser, false},
+    {"another's file, written by root", true, false, false, 0755, rootUser, 0640, nobodyUser, false},
+    {"the user's own file", false, false, false, 0755, rootUser, 0600, rootUser, false},
 };
 
 template <class Case>
@@ -79,8 +79,8 @@ class WhatARenameWouldLose : public OutputFileTest, public testing::WithParamInt
 // file is still replaced whole by a rename.
 TEST_P(WhatARenameWouldLose, IsKeptByWritingOver) {
     const KeptCase& c = GetParam();
-    if ((c.asNobody || c.fileOwner.uid != 0 || c.folderOwner.uid != 0) && !root())
-        GTEST_SKIP() << "only root may set up files of other users";
+    // Any other user writes as itself, in files and folders of its own.
+    if (c.othersFiles && !root()) GTEST_SKIP() << "only root may set up files of other users";
     const std::string temporaries = openToEveryone();
     const std::string fresh = "new\n";
     const std::string folder = path("case"), file = folder + "/out.txt", link = path("case-link.txt");
@@ -117,7 +117,7 @@ namespace {
 struct FailedCase {
     const char* name;
     const char* file;
-    bool asNobody;  // the folder is closed to the user
+    bool asNobody;  // the folder is closed to the user (as root, who may write anywhere, "nobody")
 };
 
 void PrintTo(const FailedCase& c, std::ostream* out) { printName(c, out); }
@@ -136,7 +136,6 @@ class AFailedWriteOver : public OutputFileTest, public testing::WithParamInterfa
 // leaves the file as it was.
 TEST_P(AFailedWriteOver, LeavesTheFileAsItWas) {
     const FailedCase& c = GetParam();
-    if (c.asNobody && !root()) GTEST_SKIP() << "only root may become another user";
     const std::string temporaries = openToEveryone();
     write("linked.txt", "old");
     ASSERT_EQ(::link(path("linked.txt").c_str(), path("other.txt").c_str()), 0);
@@ -166,16 +165,17 @@ INSTANTIATE_TEST_SUITE_P(Destinations, AFailedWriteOver, testing::ValuesIn(faile
 namespace {
 
 // A file system that reserves no room ahead (ext2, many FUSE and older network mounts) and
-// reports the free blocks a case chooses, in blocks of 4 KiB.
+// reports the free blocks a case chooses, in blocks of the size it chooses.
 struct Disk {
     static inline fsblkcnt_t available = 0, free = 0;
+    static inline unsigned long unit = 4096;
     static int reserve(int, off_t) {
         errno = EOPNOTSUPP;
         return -1;
     }
     static int freeSpace(int, struct statvfs* info) {
         *info = {};
-        info->f_bsize = info->f_frsize = 4096;
+        info->f_bsize = info->f_frsize = unit;
         info->f_blocks = 1 << 20;
         info->f_bfree = free;
         info->f_bavail = available;
@@ -188,6 +188,7 @@ enum class Who { root, unprivileged };
 struct RoomCase {
     const char* name;
     std::size_t oldSize, newSize;
+    unsigned long unit;
     fsblkcnt_t available, free;
     Who who;
     bool written;
@@ -197,32 +198,26 @@ void PrintTo(const RoomCase& c, std::ostream* out) { printName(c, out); }
 
 constexpr std::size_t KiB = 1024, MiB = 1024 * KiB;
 
+// Where the old file is empty it gives back nothing, so that the free blocks a case reports are
+// all the room there is: 8 MiB in 4 KiB blocks is 2,048 blocks and 3 that map them (one single-
+// and two double-indirect); 65 MiB in 1 KiB blocks is 66,560 and 263 (1 single-indirect, 257 of
+// the double-indirect tree, 5 of the triple).
 const RoomCase roomCases[] = {
-    {"room for the new content", 4 * KiB, MiB, 1024, 1024, Who::unprivileged, true},
-    {"less room than the new content", 4 * KiB, MiB, 64, 64, Who::unprivileged, false},
-    {"the old content's blocks count as room", MiB, MiB, 64, 64, Who::unprivileged, true},
-    {"growing by more than the room", MiB, 2 * MiB, 64, 64, Who::unprivileged, false},
-    {"blocks kept for root, as root", 4 * KiB, MiB, 0, 1024, Who::root, true},
-    {"blocks kept for root, as another user", 4 * KiB, MiB, 0, 1024, Who::unprivileged, false},
+    {"room for the new content", 4 * KiB, MiB, 4 * KiB, 1024, 1024, Who::unprivileged, true},
+    {"less room than the new content", 4 * KiB, MiB, 4 * KiB, 64, 64, Who::unprivileged, false},
+    {"the old content's blocks count as room", MiB, MiB, 4 * KiB, 64, 64, Who::unprivileged, true},
+    {"growing by more than the room", MiB, 2 * MiB, 4 * KiB, 64, 64, Who::unprivileged, false},
+    {"blocks kept for root, as root", 4 * KiB, MiB, 4 * KiB, 0, 1024, Who::root, true},
+    {"blocks kept for root, as another user", 4 * KiB, MiB, 4 * KiB, 0, 1024, Who::unprivileged, false},
+    {"room for the data but not for the blocks that map it", 0, 8 * MiB, 4 * KiB, 2050, 2050, Who::unprivileged, false},
+    {"room for the data and exactly the blocks that map it", 0, 8 * MiB, 4 * KiB, 2051, 2051, Who::unprivileged, true},
+    {"past 64 MiB in 1 KiB blocks, one map block short", 0, 65 * MiB, KiB, 66822, 66822, Who::unprivileged, false},
+    {"past 64 MiB in 1 KiB blocks, room exactly", 0, 65 * MiB, KiB, 66823, 66823, Who::unprivileged, true},
 };
-
-std::string noise(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string text(size, '\0');
-    for (char& c : text) c = char(random());
-    return text;
-}
 
 }  // namespace
 
-class RoomToWriteOver : public OutputFileTest, public testing::WithParamInterface<RoomCase> {
-protected:
-    void TearDown() override {
-        OutputFiles::detail::seams = saved_;
-        OutputFileTest::TearDown();
-    }
-    const OutputFiles::detail::Seams saved_ = OutputFiles::detail::seams;
-};
+class RoomToWriteOver : public OutputFileTest, public testing::WithParamInterface<RoomCase> {};
 
 // Where the file system cannot reserve room, a file is written over only where the free space it
 // reports (what the user may take of it) holds the new content beside the blocks the old one
@@ -237,8 +232,9 @@ TEST_P(RoomToWriteOver, IsMadeSureOfFirst) {
     ASSERT_EQ(::link(file.c_str(), path("other.bin").c_str()), 0);
     Disk::available = c.available;
     Disk::free = c.free;
-    OutputFiles::detail::seams.reserve = &Disk::reserve;
-    OutputFiles::detail::seams.freeSpace = &Disk::freeSpace;
+    Disk::unit = c.unit;
+    const SwappedSeam reserve(&OutputFiles::detail::Seams::reserve, &Disk::reserve);
+    const SwappedSeam freeSpace(&OutputFiles::detail::Seams::freeSpace, &Disk::freeSpace);
 
     const std::string message = inChildAs(c.who == Who::unprivileged, temporaries, [&] { OutputFile::writeText(file, fresh); });
     EXPECT_EQ(message, c.written ? "" : "cannot write " + file + ": No space left on device");
@@ -275,8 +271,7 @@ TEST_F(OutputFileTest, TheRoomReservedStaysTheFilesWhileItIsWrittenOver) {
         std::filesystem::remove(probe);
         if (!reserves) GTEST_SKIP() << "the file system here reserves no room";
     }
-    const auto saved = OutputFiles::detail::seams;
-    OutputFiles::detail::seams.writingOver = &Held::record;
+    const SwappedSeam writingOver(&OutputFiles::detail::Seams::writingOver, &Held::record);
     for (const auto& [oldSize, newSize] : {std::pair{std::size_t(4096), std::size_t(1 << 20)}, std::pair{std::size_t(1 << 20), std::size_t(4096)}}) {
         SCOPED_TRACE(std::to_string(oldSize) + " bytes written over with " + std::to_string(newSize));
         const std::string old = noise(oldSize, 1), fresh = noise(newSize, 2);
@@ -289,5 +284,4 @@ TEST_F(OutputFileTest, TheRoomReservedStaysTheFilesWhileItIsWrittenOver) {
         EXPECT_TRUE(read("other.bin") == fresh);
         std::filesystem::remove(path("other.bin"));
     }
-    OutputFiles::detail::seams = saved;
 }
