@@ -190,6 +190,9 @@ void copyOver(int fd, const std::string& from, const std::string& shown, const T
     struct stat info;
     if (source.fd < 0 || ::fstat(source.fd, &info) != 0) throw cannotWrite(shown, errno);
     makeSureOfRoom(fd, info.st_size, shown);
+    // The new content is on disk before the old one is touched: a copy cut short by a power loss
+    // still finds it there.
+    if (staged && S_ISREG(info.st_mode) && detail::seams.flush(source.fd) != 0) throw cannotWrite(shown, errno);
     detail::seams.writingOver(fd);
     if (staged) detail::keepOnEnding(*staged, shown);
     off_t offset = 0;

@@ -25,7 +25,7 @@ using OutputFiles::detail::Seams;
 namespace {
 
 // The moments a write passes through, in order.
-enum class Moment { staging, firstWrite, middleWrite, lastWrite, finalCut, flush };
+enum class Moment { staging, stagedFlush, firstWrite, middleWrite, lastWrite, finalCut, flush };
 
 struct Stage {
     const char* name;
@@ -35,13 +35,14 @@ struct Stage {
 
 const Stage stages[] = {
     {"writing over, while staging", true, Moment::staging},
+    {"writing over, at the staged copy's flush", true, Moment::stagedFlush},
     {"writing over, at the first write", true, Moment::firstWrite},
     {"writing over, at a middle write", true, Moment::middleWrite},
     {"writing over, at the last write", true, Moment::lastWrite},
     {"writing over, at the final cut", true, Moment::finalCut},
     {"writing over, at the flush", true, Moment::flush},
     {"replacing, while staging", false, Moment::staging},
-    {"replacing, at the flush", false, Moment::flush},
+    {"replacing, at the flush", false, Moment::stagedFlush},
 };
 
 // An address nothing is mapped at (not null, which a sanitizer would report before the fault).
@@ -83,6 +84,7 @@ struct Script {
     static inline const Happening* happening = nullptr;
     static inline Moment moment = Moment::staging;
     static inline std::size_t size = 0;  // of the new content
+    static inline ino_t destination = 0;
     static inline int asks = -1;         // where the child asks the test for the next signal
     static inline bool happened = false;
 
@@ -125,7 +127,9 @@ struct Script {
         return ::ftruncate(fd, length);
     }
     static int flush(int fd) {
-        if (moment == Moment::flush && happen()) return -1;
+        struct stat file;
+        const bool written = ::fstat(fd, &file) == 0 && file.st_ino == destination;
+        if (moment == (written ? Moment::flush : Moment::stagedFlush) && happen()) return -1;
         return ::fsync(fd);
     }
 };
@@ -137,7 +141,7 @@ enum class Holds { old, fresh, neither };
 Holds expectedHolds(const Stage& stage, const Happening& h) {
     if (!stage.writtenOver || stage.moment == Moment::staging) return Holds::old;
     if (h.sent.size() == 1 && !h.error) return Holds::fresh;
-    if (stage.moment == Moment::firstWrite) return Holds::old;
+    if (stage.moment == Moment::stagedFlush || stage.moment == Moment::firstWrite) return Holds::old;
     if (stage.moment == Moment::flush) return Holds::fresh;
     return Holds::neither;
 }
@@ -197,6 +201,7 @@ TEST_P(WhateverHappens, TheFileHoldsItsOldOrWholeNewContentOrANamedFileHoldsTheN
             Script::happening = &h;
             Script::moment = stage.moment;
             Script::size = fresh.size();
+            Script::destination = inodeOf(file);
             Script::asks = asks[1];
             const SwappedSeam writeAt(&Seams::writeAt, &Script::writeAt);
             const SwappedSeam cut(&Seams::cut, &Script::cut);
