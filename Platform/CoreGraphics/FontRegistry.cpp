@@ -2,7 +2,11 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -44,43 +48,64 @@ bool findByPostScriptName(const std::string& name, Registered& out) {
     return found;
 }
 
-// The face each file added its fonts with, by the file's resolved path: fontconfig keeps a copy
-// of a file for every time it is given, and every lookup after goes through all of them.
-std::map<std::string, Registered>& addedFiles() {
-    static std::map<std::string, Registered> m;
+// A font file opened once, for good or for the scope: fontconfig, HarfBuzz and cairo are given
+// the descriptor's /proc/self/fd name, never the file's own, so what they read is the file that
+// was checked, whatever is renamed into its place later (a FIFO would keep them waiting for
+// good, at a glyph drawn long after). Links are followed at the one open only.
+class OpenedFont {
+public:
+    OpenedFont() = default;
+    OpenedFont(const OpenedFont&) = delete;
+    OpenedFont& operator=(const OpenedFont&) = delete;
+    ~OpenedFont() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // False with why in `problem`: no regular file of at most largestFontFile bytes.
+    bool open(const std::string& path, std::string& problem) {
+        try {
+            fd_ = Foundation::ResourceFile::open(path, "a font", FontRegistry::largestFontFile);
+        } catch (const Foundation::NSError& error) {
+            problem = error.localizedDescription();
+            return false;
+        }
+        std::error_code error;
+        real_ = std::filesystem::read_symlink(name(), error);
+        struct stat info {};
+        if (error || ::fstat(fd_, &info) != 0) {
+            problem = "The file \"" + path + "\" could not be read: " + (error ? error.message() : std::strerror(errno)) + ".";
+            return false;
+        }
+        identity_ = {info.st_dev, info.st_ino};
+        return true;
+    }
+    // Where the opened file lies, and which file it is.
+    const std::filesystem::path& real() const { return real_; }
+    std::pair<dev_t, ino_t> identity() const { return identity_; }
+    std::string name() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    // Open for as long as the process runs: the font library holds on to its name.
+    void keep() { fd_ = -1; }
+
+private:
+    int fd_ = -1;
+    std::filesystem::path real_;
+    std::pair<dev_t, ino_t> identity_{};
+};
+
+// The face each file added its fonts with, by the file (device and inode): fontconfig keeps a
+// copy of a file for every time it is given, and every lookup after goes through all of them.
+std::map<std::pair<dev_t, ino_t>, Registered>& addedFiles() {
+    static std::map<std::pair<dev_t, ino_t>, Registered> m;
     return m;
 }
 
-// The checks a font file passes before FreeType opens it; false with why in `problem`.
-bool checkedFont(const std::string& path, std::string& problem) {
-    // FreeType would wait on a FIFO for good.
-    try {
-        Foundation::ResourceFile::check(path, "a font", FontRegistry::largestFontFile);
-        return true;
-    } catch (const Foundation::NSError& error) {
-        problem = error.localizedDescription();
-        return false;
-    }
-}
-
-// The file `path` leads to, through every link; absent with why in `problem`.
-std::optional<std::filesystem::path> resolvedFile(const std::string& path, std::string& problem) {
-    std::error_code error;
-    std::filesystem::path real = std::filesystem::canonical(path, error);
-    if (!error) return real;
-    if (checkedFont(path, problem)) problem = "The file \"" + path + "\" could not be read: " + error.message() + ".";
-    return std::nullopt;
-}
-
-// The first face of the file `real`, which `path` leads to, adding the file to fontconfig the
-// first time only; absent with why in `problem`. Under the text engine's lock.
-std::optional<Registered> addOnce(const std::filesystem::path& real, const std::string& path, std::string& problem) {
-    if (auto it = addedFiles().find(real.string()); it != addedFiles().end()) return it->second;
-    if (!checkedFont(path, problem)) return std::nullopt;
+// The first face of the opened `file` (named `path`), adding it to fontconfig the first time
+// only; absent with why in `problem`. Under the text engine's lock.
+std::optional<Registered> addOnce(OpenedFont& file, const std::string& path, std::string& problem) {
+    if (auto it = addedFiles().find(file.identity()); it != addedFiles().end()) return it->second;
     FcInit();
     const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
     const int before = fonts ? fonts->nfont : 0;
-    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(real.c_str()))) {
+    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.name().c_str()))) {
         problem = "The file \"" + path + "\" is not a font.";
         return std::nullopt;
     }
@@ -91,7 +116,8 @@ std::optional<Registered> addOnce(const std::filesystem::path& real, const std::
         return std::nullopt;
     }
     const Registered face{patternString(fonts->fonts[before], FC_FAMILY), patternString(fonts->fonts[before], FC_STYLE)};
-    addedFiles().emplace(real.string(), face);
+    addedFiles().emplace(file.identity(), face);
+    file.keep();
     return face;
 }
 
@@ -106,8 +132,8 @@ void fontsAdded() {
 bool FontRegistry::registerFontFile(const std::string& path, const std::string& postScriptName, std::string* problem) {
     std::string why;
     std::lock_guard g(TextEngine::lock());
-    const auto real = resolvedFile(path, why);
-    const auto face = real ? addOnce(*real, path, why) : std::nullopt;
+    OpenedFont file;
+    const auto face = file.open(path, why) ? addOnce(file, path, why) : std::nullopt;
     if (!face) {
         if (problem) *problem = why;
         return false;
@@ -127,21 +153,25 @@ bool insideItsFolder(const std::string& file) {
     return true;
 }
 
-// The file a line of the list in `resources` names, resolved, once it is sure to lie inside
-// that folder (`folder`, resolved): links are followed, but not out of it. Absent with why in
-// `problem`.
-std::optional<std::filesystem::path> fileInside(const std::filesystem::path& resources, const std::filesystem::path& folder,
-                                                const std::string& file, std::string& problem) {
-    const auto outside = [&]() -> std::optional<std::filesystem::path> {
+// Whether the file a line of the list in `resources` names, opened, lies inside that folder
+// (`folder`, resolved): links are followed, but not out of it. False with why in `problem`.
+bool opensInside(OpenedFont& opened, const std::filesystem::path& resources, const std::filesystem::path& folder,
+                 const std::string& file, std::string& problem) {
+    const auto outside = [&] {
         problem = "The font list of \"" + resources.string() + "\" names \"" + file + "\", which is not a file inside its folder.";
-        return std::nullopt;
+        return false;
+    };
+    const auto liesOutside = [&](const std::filesystem::path& real) {
+        const std::filesystem::path inside = real.lexically_relative(folder);
+        return inside.empty() || *inside.begin() == ".." || inside == ".";
     };
     if (folder.empty() || !insideItsFolder(file)) return outside();
-    auto real = resolvedFile((resources / file).string(), problem);
-    if (!real) return std::nullopt;
-    const std::filesystem::path inside = real->lexically_relative(folder);
-    if (inside.empty() || *inside.begin() == ".." || inside == ".") return outside();
-    return real;
+    // Where the name leads now, so that nothing outside is opened; then where the file opened
+    // lies, which is what counts.
+    std::error_code error;
+    if (const auto now = std::filesystem::canonical(resources / file, error); !error && liesOutside(now)) return outside();
+    if (!opened.open((resources / file).string(), problem)) return false;
+    return liesOutside(opened.real()) ? outside() : true;
 }
 }  // namespace
 
@@ -169,9 +199,9 @@ int FontRegistry::registerFonts(const std::string& resourcesDirectory, std::vect
         std::string name, file, problem;
         if (!(ls >> name >> file) || name[0] == '#') continue;
         if (++fonts > mostFontsPerList) continue;
-        const std::string path = (resources / file).string();
-        const auto real = fileInside(resources, folder, file, problem);
-        const auto face = real ? addOnce(*real, path, problem) : std::nullopt;
+        OpenedFont opened;
+        const auto face = opensInside(opened, resources, folder, file, problem) ? addOnce(opened, (resources / file).string(), problem)
+                                                                                 : std::nullopt;
         if (!face) {
             note(problem);
             continue;

@@ -13,7 +13,8 @@ public:
     // Adds a font file to the application's fonts and makes it answer to `postScriptName`
     // (which may differ from the name inside the file, as "Rocket" does). False when the
     // file cannot be read as a font, or is no regular file of at most largestFontFile bytes;
-    // `problem` then says why.
+    // `problem` then says why. A file is opened once, without waiting: the font library reads
+    // it through that descriptor from then on, whatever is put in its place later.
     static bool registerFontFile(const std::string& path, const std::string& postScriptName, std::string* problem = nullptr);
     // Registers every font a bundle's resources declare in "fonts.txt" ("<PostScriptName>
     // <file>" per line, file relative to the resources directory, links followed only to

@@ -4,7 +4,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -84,40 +84,92 @@ std::vector<Address> addresses(const std::string& s) {
     return found;
 }
 
+// Pango sums what is left of an item at every line it breaks, so a long paragraph would cost
+// its length times its lines. Items of about shortItem bytes keep wrapping linear: a long text
+// is cut into them after a space or a '/', where no shaping joins the characters either side
+// (an attribute that moves nothing, rise 0, is what tells pango to start an item). Texts up to
+// shortItem bytes, every label and message, stay as they are.
+void keepItemsShort(PangoAttrList* attrs, const std::string& s) {
+    constexpr std::size_t shortItem = 1024;
+    if (s.size() <= shortItem) return;
+    for (std::size_t from = 0; from < s.size();) {
+        const std::size_t cut = s.find_first_of(" /", from + shortItem);
+        const std::size_t to = cut == std::string::npos ? s.size() : cut + 1;
+        PangoAttribute* a = pango_attr_rise_new(0);
+        a->start_index = guint(from);
+        a->end_index = guint(to);
+        pango_attr_list_insert(attrs, a);
+        from = to;
+    }
+}
+
+// Where the text's characters end, by byte, laid out on one line per paragraph: the advance of
+// every cluster summed up to each byte, so that the width of bytes [from, to) is at[to] -
+// at[from], whatever the direction of the runs around them. One pass over the glyphs.
+std::vector<std::int64_t> advancesByByte(PangoLayout* layout, const char* s, std::size_t size) {
+    std::vector<std::int64_t> at(size + 1, 0);
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (!run) continue;
+        const int step = run->item->analysis.level % 2 ? -1 : 1;  // right to left: glyphs in reverse
+        PangoGlyphItemIter cluster;
+        for (gboolean more = pango_glyph_item_iter_init_start(&cluster, run, s); more;
+             more = pango_glyph_item_iter_next_cluster(&cluster)) {
+            std::int64_t width = 0;
+            for (int g = cluster.start_glyph; g != cluster.end_glyph; g += step) width += run->glyphs->glyphs[g].geometry.width;
+            at[std::size_t(cluster.start_index) + 1] += width;
+        }
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    for (std::size_t i = 1; i < at.size(); ++i) at[i] += at[i - 1];
+    return at;
+}
+
 // An address broken over two lines is hard to read and to copy: wrapped text keeps each one
 // whole on a line where it fits. One wider than the line breaks only after a '/' of its path
 // (the scheme stays with its host), and a part of it wider still breaks wherever text may,
-// so that nothing reaches past the line. `layout` holds the text and its fonts, not yet a width.
+// so that nothing reaches past the line; no break adds a hyphen to it. Past the first
+// mostPiecesPerAddress pieces the rest of an address breaks wherever text may. Widths come
+// from the text laid out on one line, each address measured by its own glyphs: in a
+// right-to-left paragraph the cursor positions around an address need not be its ends.
+// `layout` holds the text and its fonts, not yet a width.
 void keepAddressesReadable(PangoLayout* layout, PangoAttrList* attrs, const std::string& s, int lineWidth) {
     const auto found = addresses(s);
     if (found.empty()) return;
     int count = 0;
     const PangoLogAttr* breaks = pango_layout_get_log_attrs_readonly(layout, &count);
-    auto x = [&](std::size_t index) {
-        PangoRectangle r;
-        pango_layout_index_to_pos(layout, int(index), &r);
-        return r.x;
+    // Pango's copy of the text, as long as `s` with any byte that is no UTF-8 replaced.
+    const char* text = pango_layout_get_text(layout);
+    const auto at = advancesByByte(layout, text, s.size());
+    // Breaks are by character, the text by byte: counted along, forward only.
+    std::size_t byte = 0;
+    long character = 0;
+    auto breaksBefore = [&](std::size_t index) {
+        for (; byte < index; ++character) byte = std::size_t(g_utf8_next_char(text + byte) - text);
+        return character < count && breaks[character].is_line_break;
     };
     PangoAttrList* kept = pango_attr_list_copy(attrs);
-    auto keepTogetherIfItFits = [&](std::size_t from, std::size_t to) {
-        if (std::abs(x(to) - x(from)) > lineWidth) return false;
-        PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
+    auto add = [&](PangoAttribute* a, std::size_t from, std::size_t to) {
         a->start_index = guint(from);
         a->end_index = guint(to);
         pango_attr_list_insert(kept, a);
+    };
+    auto keepTogetherIfItFits = [&](std::size_t from, std::size_t to) {
+        if (at[to] - at[from] > lineWidth) return false;
+        add(pango_attr_allow_breaks_new(FALSE), from, to);
         return true;
     };
     for (const auto& address : found) {
+        add(pango_attr_insert_hyphens_new(FALSE), address.from, address.to);
         if (keepTogetherIfItFits(address.from, address.to)) continue;
         std::size_t part = address.from;
-        for (std::size_t cut = address.host + 2; cut < address.to; ++cut) {
-            if (s[cut - 1] != '/') continue;
-            // Breaks are by character, the text by byte.
-            const long character = g_utf8_pointer_to_offset(s.c_str(), s.c_str() + cut);
-            if (character < count && breaks[character].is_line_break) {
-                keepTogetherIfItFits(part, cut);
-                part = cut;
-            }
+        int pieces = 0;
+        for (std::size_t slash = s.find('/', address.host + 1);
+             slash != std::string::npos && slash + 1 < address.to && pieces < TextEngine::mostPiecesPerAddress; slash = s.find('/', slash + 1)) {
+            if (!breaksBefore(slash + 1)) continue;
+            if (keepTogetherIfItFits(part, slash + 1)) ++pieces;
+            part = slash + 1;
         }
         keepTogetherIfItFits(part, address.to);
     }
@@ -264,6 +316,10 @@ PangoLayout* TextEngine::makeLayout(const AttributedText& text, double width) {
         }
         start = end;
     }
+    const int w = layoutWidth(text, width);
+    const bool wraps = w >= 0 && (text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping ||
+                                  text.paragraph.lineBreakMode == LineBreakMode::byCharWrapping);
+    if (wraps) keepItemsShort(attrs, s);
     pango_layout_set_attributes(layout, attrs);
     if (!text.runs.empty()) {
         // Line height of an empty text follows its font.
@@ -271,8 +327,7 @@ PangoLayout* TextEngine::makeLayout(const AttributedText& text, double width) {
         pango_layout_set_font_description(layout, d);
         pango_font_description_free(d);
     }
-    const int w = layoutWidth(text, width);
-    if (w >= 0 && text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping) keepAddressesReadable(layout, attrs, s, w);
+    if (wraps && text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping) keepAddressesReadable(layout, attrs, s, w);
     pango_attr_list_unref(attrs);
 
     const auto& p = text.paragraph;

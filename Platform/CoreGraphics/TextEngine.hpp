@@ -44,6 +44,11 @@ public:
     // The width a layout is given for a box `width` wide (-1: none), as makeLayout sets it.
     static int layoutWidth(const AttributedText& text, double width);
 
+    // Wrapped text keeps an address (scheme://...) whole on a line where it fits, else in pieces
+    // that break only after a '/' of its path, at most this many: past them, the rest breaks
+    // wherever text may. A server may send an address of thousands of parts.
+    static constexpr int mostPiecesPerAddress = 64;
+
 private:
     static PangoFontDescription* describeFace(const Font& font);
 };

@@ -31,12 +31,22 @@ inline std::string escapedText(std::string_view text, std::string_view alsoEscap
     return out;
 }
 
-// Text the user gave (a file's token, an option's value), fit for a one-line message: in
-// quotes, control characters escaped, cut short when long.
+// The start of `text` a message quotes: at most `longest` bytes, ending on a whole UTF-8
+// character.
+inline std::string_view leadingText(std::string_view text, std::size_t longest) {
+    if (text.size() <= longest) return text;
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+// Text the user or a server gave (a file's token, an option's value, an address a server
+// sent), fit for a one-line message: in quotes, control characters escaped, cut short when
+// long.
 inline std::string quotedText(std::string_view text) {
-    constexpr std::size_t longest = 40;
-    std::string out = "\"" + escapedText(text.substr(0, longest), "\"");
-    if (text.size() > longest) out += "...";
+    const std::string_view shown = leadingText(text, 40);
+    std::string out = "\"" + escapedText(shown, "\"");
+    if (shown.size() < text.size()) out += "...";
     return out + "\"";
 }
 

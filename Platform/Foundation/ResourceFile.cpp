@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "Foundation/NSError.hpp"
 
@@ -51,7 +52,7 @@ struct Opened {
 };
 
 // False when nothing is at `path` and `mayBeAbsent`.
-bool open(Opened& file, const std::string& path, std::string_view kind, std::size_t limit, bool mayBeAbsent) {
+bool openChecked(Opened& file, const std::string& path, std::string_view kind, std::size_t limit, bool mayBeAbsent) {
     file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file.fd < 0) {
         const int why = errno;
@@ -68,7 +69,7 @@ bool open(Opened& file, const std::string& path, std::string_view kind, std::siz
 
 std::optional<Data> take(const std::string& path, std::string_view kind, std::size_t limit, bool mayBeAbsent) {
     Opened file;
-    if (!open(file, path, kind, limit, mayBeAbsent)) return std::nullopt;
+    if (!openChecked(file, path, kind, limit, mayBeAbsent)) return std::nullopt;
     // One byte past the limit tells a file that grew meanwhile.
     const std::size_t most = limit < std::numeric_limits<std::size_t>::max() ? limit + 1 : limit;
     Data data(std::size_t(file.size));
@@ -101,9 +102,10 @@ std::optional<Data> ResourceFile::readIfPresent(const std::string& path, std::st
     return take(path, kind, limit, true);
 }
 
-void ResourceFile::check(const std::string& path, std::string_view kind, std::size_t limit) {
+int ResourceFile::open(const std::string& path, std::string_view kind, std::size_t limit) {
     Opened file;
-    open(file, path, kind, limit, false);
+    openChecked(file, path, kind, limit, false);
+    return std::exchange(file.fd, -1);
 }
 
 }  // namespace Foundation

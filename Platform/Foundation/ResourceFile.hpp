@@ -25,8 +25,11 @@ public:
     // Absent when nothing is at `path` (a list a bundle may do without); refuses as `read`.
     static std::optional<Data> readIfPresent(const std::string& path, std::string_view kind,
                                              std::size_t limit = largestFile);
-    // The checks of `read` alone, for a file another library opens by its path (a font).
-    static void check(const std::string& path, std::string_view kind, std::size_t limit);
+    // The file opened once (links followed, never waiting on a FIFO) and checked as `read`
+    // checks it: a descriptor for a file another library reads (a font), to be given that
+    // descriptor or its /proc/self/fd name, never `path` again, which may lead to something
+    // else by then. The caller closes it.
+    static int open(const std::string& path, std::string_view kind, std::size_t limit);
 };
 
 }  // namespace Foundation

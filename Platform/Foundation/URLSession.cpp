@@ -12,6 +12,7 @@
 #include <curl/curl.h>
 
 #include "Dispatch/DispatchQueue.hpp"
+#include "Foundation/QuotedText.hpp"
 
 namespace Foundation {
 namespace {
@@ -128,6 +129,13 @@ CURLcode perform(CURLM* multi, CURL* c, const URLSessionDataTask* task) {
     return result;
 }
 
+// An address a message names: the one the load was asked for as it is, one a server sent (a
+// redirect's) quoted and cut short, as other text from elsewhere is: a server may send
+// kilobytes of it, and the message may end in an alert.
+std::string named(const URL& address, const URL& asked) {
+    return address == asked ? address.absoluteString() : quotedText(address.absoluteString());
+}
+
 NSError offlineError(const URL& url) {
     return NSError(NSURLErrorDomain, URLError::notConnectedToInternet,
                    "Loading is turned off in this process (" + url.absoluteString() + ")");
@@ -228,7 +236,7 @@ std::pair<Data, URLResponse> URLSession::load(const URL& url, const URLSessionDa
         if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) failTooLarge(limit, url);
         if (result != CURLE_OK) {
             const std::string detail = message[0] ? message : curl_easy_strerror(result);
-            fail(codeFor(result), detail + " (" + current.absoluteString() + ")");
+            fail(codeFor(result), detail + " (" + named(current, url) + ")");
         }
         char* location = nullptr;
         curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
@@ -237,7 +245,7 @@ std::pair<Data, URLResponse> URLSession::load(const URL& url, const URLSessionDa
             fail(URLError::httpTooManyRedirects, "more than " + std::to_string(maximumRedirects) + " redirects (" + url.absoluteString() + ")");
         const std::optional<URL> next = URL::fromString(location);
         if (!next || !allowsRedirect(current, *next))
-            fail(URLError::unsupportedURL, "the redirect from " + current.absoluteString() + " to " + location + " is not followed");
+            fail(URLError::unsupportedURL, "the redirect from " + named(current, url) + " to " + quotedText(location) + " is not followed");
         current = *next;
     }
     long status = 0;

@@ -9,6 +9,7 @@
 
 #include "Dispatch/DispatchQueue.hpp"
 #include "Dispatch/Timer.hpp"
+#include "Foundation/QuotedText.hpp"
 #include "Foundation/Strings.hpp"
 #include "Foundation/URLSession.hpp"
 #include "Runtime/MainActor.hpp"
@@ -88,11 +89,8 @@ Foundation::URLSession& feedSession() {
 
 // A version as the alert quotes it: a hostile feed may send a page of text as one.
 std::string quoted(const std::string& version) {
-    constexpr std::size_t shown = 40;
-    if (version.size() <= shown) return "\xE2\x80\x9C" + version + "\xE2\x80\x9D";
-    std::size_t cut = shown;
-    while (cut > 0 && (static_cast<unsigned char>(version[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-    return "\xE2\x80\x9C" + version.substr(0, cut) + "\xE2\x80\xA6\xE2\x80\x9D";
+    const std::string_view shown = Foundation::leadingText(version, 40);
+    return "\xE2\x80\x9C" + std::string(shown) + (shown.size() < version.size() ? "\xE2\x80\xA6" : "") + "\xE2\x80\x9D";
 }
 
 Foundation::NSError unreadable(const SUAppcastItem& item) {

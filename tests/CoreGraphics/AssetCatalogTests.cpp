@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "CoreGraphics/CGContext.hpp"
 #include "CoreGraphics/FontRegistry.hpp"
 #include "CoreGraphics/TextEngine.hpp"
+#include "CoreGraphics/TextLayout.hpp"
 #include "Foundation/Bundle.hpp"
 #include "TestSupport/FifoGuard.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
@@ -36,13 +38,17 @@ struct ScratchAssets {
     void write(const std::string& file, const std::string& text) const { std::ofstream(dir / "Assets" / file) << text; }
 };
 
-// How many of the fonts fontconfig holds in `set` come from `file`.
+// How many of the fonts fontconfig holds in `set` come from `file`, under whatever name
+// fontconfig was given it.
 int fontsFrom(const fs::path& file, FcSetName set = FcSetApplication) {
     const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
     int n = 0;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch && fs::path(reinterpret_cast<const char*>(path)) == file) ++n;
+        std::error_code error;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch &&
+            fs::equivalent(fs::path(reinterpret_cast<const char*>(path)), file, error))
+            ++n;
     }
     return n;
 }
@@ -414,4 +420,99 @@ TEST_F(AssetCatalogFiles, AFontListsLinksAreFollowedOnlyInsideItsFolder) {
         }
     }
     EXPECT_EQ(fontsFrom(system), 0);
+}
+
+namespace {
+// The font file `from` with its family renamed: every name of the name table in which `family`
+// appears has it replaced by `other`, of the same length, so that the face can be told from
+// the one it was copied from (and from the system's copy of it).
+void copyFontRenamed(const fs::path& from, const fs::path& to, const std::string& family, const std::string& other) {
+    ASSERT_EQ(family.size(), other.size());
+    std::string font = read(from);
+    const auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(font[at])) << 8 | std::uint8_t(font[at + 1]); };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    std::size_t name = 0;
+    for (std::size_t table = 0; table < u16(4); ++table)
+        if (font.compare(12 + 16 * table, 4, "name") == 0) name = u32(12 + 16 * table + 8);
+    ASSERT_NE(name, 0u) << "no name table in " << from;
+    std::string wide, otherWide;  // as UTF-16BE, the Windows names
+    for (std::size_t i = 0; i < family.size(); ++i) wide += {'\0', family[i]}, otherWide += {'\0', other[i]};
+    int renamed = 0;
+    for (std::size_t record = 0; record < u16(name + 2); ++record) {
+        const std::size_t at = name + 6 + 12 * record;
+        const std::size_t begin = name + u16(name + 4) + u16(at + 10), length = u16(at + 8);
+        const bool windows = u16(at) == 3 || u16(at) == 0;
+        const std::string& was = windows ? wide : family;
+        const std::string& now = windows ? otherWide : other;
+        for (std::size_t hit = font.find(was, begin); hit != std::string::npos && hit + was.size() <= begin + length;
+             hit = font.find(was, hit + was.size())) {
+            font.replace(hit, was.size(), now);
+            ++renamed;
+        }
+    }
+    ASSERT_GT(renamed, 0) << family << " is named nowhere in " << from;
+    std::ofstream(to, std::ios::binary) << font;
+}
+
+// What "RESET 123" in `font` looks like, drawn.
+std::shared_ptr<CGImage> drawn(const std::string& font) {
+    CGContext ctx({120, 30});
+    ctx.drawText(AttributedText("RESET 123", Font::named(font, 16), CGColor::black()), {4, 4, 112, 22});
+    return ctx.makeImage();
+}
+}  // namespace
+
+// A font file is opened once and read through that descriptor ever after: a FIFO renamed into
+// its place once it was registered is never opened, neither to measure text in its face nor to
+// draw its glyphs, and the face is still the file's. So for a file given by its path and for
+// one a bundle's list names.
+TEST_F(AssetCatalogFiles, AFontIsReadThroughTheFileItsCheckOpened) {
+    // The same face under a third name, left in place, shows what the others must look like.
+    const std::string text = "RESET 123";
+    copyFontRenamed(bundle + "/Resources/Rocket.ttf", dir_ / "Kept.ttf", "Play", "Kept");
+    ASSERT_TRUE(FontRegistry::registerFontFile((dir_ / "Kept.ttf").string(), "Kept-Face"));
+    const auto original = drawn("Kept-Face");
+    const CGFloat width = TextLayout::size(AttributedText(text, Font::named("Kept-Face", 16))).width;
+    ASSERT_NE(width, TextLayout::size(AttributedText(text, Font::named("No-Such-Face", 16))).width);
+    struct Case {
+        std::string family;  // of the renamed copy, as long as "Play"
+        bool byList;
+    } cases[] = {{"Swap", false}, {"Swip", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.byList ? "named by a list" : "given by its path");
+        const fs::path resources = dir_ / (c.family + ".bundle") / "Resources";
+        fs::create_directories(resources);
+        const fs::path file = resources / "Face.ttf";
+        copyFontRenamed(bundle + "/Resources/Rocket.ttf", file, "Play", c.family);
+        const std::string name = c.family + "-Face";
+        if (c.byList) {
+            std::ofstream(resources / "fonts.txt") << name << " Face.ttf\n";
+            ASSERT_EQ(FontRegistry::registerFonts(resources.string()), 1);
+        } else {
+            ASSERT_TRUE(FontRegistry::registerFontFile(file.string(), name));
+        }
+        ASSERT_EQ(FontRegistry::resolve(Font::named(name, 16)).family, c.family);
+
+        const fs::path fifo = dir_ / "fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        fs::rename(fifo, file);
+        CGFloat measured = 0;
+        std::shared_ptr<CGImage> image;
+        EXPECT_TRUE(TestSupport::returnsWithoutAWriter({file.string()}, [&] {
+            measured = TextLayout::size(AttributedText(text, Font::named(name, 16))).width;
+            image = drawn(name);
+        })) << "opened the FIFO in the font's place";
+        EXPECT_EQ(measured, width);
+        ASSERT_TRUE(image && original);
+        ASSERT_EQ(image->width(), original->width());
+        ASSERT_EQ(image->height(), original->height());
+        int differing = 0, painted = 0;
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x) {
+                differing += image->argb(x, y) != original->argb(x, y);
+                painted += (image->argb(x, y) >> 24) != 0;
+            }
+        EXPECT_GT(painted, 0);
+        EXPECT_EQ(differing, 0) << "not drawn in the file's face";
+    }
 }

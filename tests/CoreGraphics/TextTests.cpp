@@ -6,6 +6,7 @@
 
 #include "CoreGraphics/CGContext.hpp"
 #include "CoreGraphics/FontRegistry.hpp"
+#include "CoreGraphics/TextEngine.hpp"
 #include "CoreGraphics/TextLayout.hpp"
 
 using namespace CoreGraphics;
@@ -247,12 +248,17 @@ TEST(Text, AFullyTransparentColourPaintsNothing) {
 
 // Wrapped text keeps an address whole on one line wherever it fits. One wider than the line
 // breaks only after a '/' of its path, its scheme kept with its host; a part of it wider still,
-// or a word wider than the line, breaks anywhere. At every width each line lies inside it, and
-// nothing of the text is lost.
+// or a word wider than the line, breaks anywhere, and no break adds a hyphen to an address. At
+// every width each line lies inside it, in left-to-right and right-to-left paragraphs alike
+// (where an address followed by text is measured by its own width), and nothing of the text is
+// lost.
 TEST(Text, WrappingKeepsAddressesReadableAndEveryLineInsideTheWidth) {
     const Font f = Font::system(11);
     const std::string longAddress = "https://updates.example.com/feeds/vantrel-zellow/stable/appcast-with-a-rather-long-name.xml";
     const std::string longHost = "https://mirror-of-the-updates-of-vantrel-zellow.updates.example.com";
+    std::string longPart;  // one part of a path, of letters only
+    while (longPart.size() < 96) longPart += "vantrelzellow";
+    longPart.resize(96);
     struct Case {
         std::string text;
         std::vector<std::string> addresses;
@@ -266,6 +272,12 @@ TEST(Text, WrappingKeepsAddressesReadableAndEveryLineInsideTheWidth) {
         {"Unreachable: " + longHost + "/feed.xml", {longHost + "/feed.xml"}},
         {"Read file:///usr/share/vantrel-zellow/examples/demo-song-with-a-long-name.mid now", {"file:///usr/share/vantrel-zellow/examples/demo-song-with-a-long-name.mid"}},
         {"A word: " + std::string(60, 'W') + " ends here.", {}},
+        {"Not found: https://updates.example.com/" + longPart + "/appcast.xml", {"https://updates.example.com/" + longPart + "/appcast.xml"}},
+        {"\u05D4\u05D8\u05E2\u05D9\u05E0\u05D4 \u05E0\u05DB\u05E9\u05DC\u05D4: " + longAddress +
+             " \u05DC\u05D0 \u05E0\u05DE\u05E6\u05D0 \u05D1\u05E9\u05E8\u05EA",
+         {longAddress}},
+        {"\u062A\u0639\u0630\u0631 \u062A\u062D\u0645\u064A\u0644 " + longAddress + " \u0645\u0646 \u0627\u0644\u062E\u0627\u062F\u0645",
+         {longAddress}},
     };
     auto width = [&](const std::string& s) { return TextLayout::size(AttributedText(s, f)).width; };
     for (const auto& c : cases) {
@@ -277,6 +289,7 @@ TEST(Text, WrappingKeepsAddressesReadableAndEveryLineInsideTheWidth) {
             for (const auto& l : lines) {
                 joined += l.text;
                 shown += "[" + l.text + "]";
+                EXPECT_GE(l.bounds.minX(), -1e-6) << shown;
                 EXPECT_LE(l.bounds.maxX(), line + 1e-6) << shown;
             }
             EXPECT_EQ(joined, c.text);
@@ -292,6 +305,8 @@ TEST(Text, WrappingKeepsAddressesReadableAndEveryLineInsideTheWidth) {
                 for (const auto& l : lines) {
                     end += l.text.size();
                     if (end <= at || end >= at + address.size()) continue;
+                    // A line cut inside the address shows its characters and nothing else.
+                    EXPECT_NEAR(l.bounds.width(), width(l.text), 0.5) << "[" << l.text << "] in " << shown;
                     // Widths alone and in the text may differ by a hair.
                     const std::size_t cut = end - at;
                     EXPECT_GT(width(address) + 0.5, line) << "cut at " << cut << ": " << shown;
@@ -304,4 +319,38 @@ TEST(Text, WrappingKeepsAddressesReadableAndEveryLineInsideTheWidth) {
             }
         }
     }
+}
+
+// An address of thousands of parts, as a server may send one, is kept together in a bounded
+// number of pieces, and the text still wraps inside its width, its first lines cut after a '/',
+// with nothing lost.
+TEST(Text, AnAddressOfThousandsOfPartsWrapsInBoundedPieces) {
+    std::string address = "http://x.invalid";
+    for (int i = 0; i < 2000; ++i) address += "/a";
+    const std::string text = "The update feed could not be loaded: the redirect to " + address + " is not followed";
+    const AttributedText wrapped(text, Font::system(11));
+    const CGFloat line = 300;
+
+    PangoLayout* layout = TextEngine::makeLayout(wrapped, line);
+    int kept = 0;
+    GSList* attributes = pango_attr_list_get_attributes(pango_layout_get_attributes(layout));
+    for (GSList* a = attributes; a; a = a->next) {
+        const auto* attribute = static_cast<PangoAttribute*>(a->data);
+        kept += attribute->klass->type == PANGO_ATTR_ALLOW_BREAKS;
+        pango_attribute_destroy(static_cast<PangoAttribute*>(a->data));
+    }
+    g_slist_free(attributes);
+    g_object_unref(layout);
+    EXPECT_GT(kept, 0);
+    EXPECT_LE(kept, TextEngine::mostPiecesPerAddress + 1);
+
+    const auto lines = TextLayout::drawnLines(wrapped, {0, 0, line, 0});
+    std::string joined;
+    for (const auto& l : lines) {
+        joined += l.text;
+        EXPECT_LE(l.bounds.maxX(), line + 1e-6) << l.text;
+    }
+    EXPECT_EQ(joined, text);
+    ASSERT_GT(lines.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(lines[i].text.back(), '/') << lines[i].text;
 }

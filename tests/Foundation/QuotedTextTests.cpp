@@ -32,3 +32,23 @@ TEST(EscapedText, EscapesEveryControlCharacterAndNothingBesideThem) {
     for (const auto& c : cases) EXPECT_EQ(escapedText(c.text), c.shown) << c.shown;
     EXPECT_EQ(escapedText("say \"hi\"", "\""), "say \\x22hi\\x22");
 }
+
+// Quoted text longer than 40 bytes is cut short on a whole character, never inside one (a
+// message then holds no broken UTF-8), and says so with "..."; the cut counts the text's own
+// bytes, before escaping.
+TEST(QuotedText, LongTextIsCutOnAWholeCharacter) {
+    const std::string euro = "\u20AC", e = "\u00E9";
+    std::string euros;
+    for (int i = 0; i < 14; ++i) euros += euro;
+    struct Case {
+        std::string text, quoted;
+    } cases[] = {
+        {std::string(40, 'a'), "\"" + std::string(40, 'a') + "\""},
+        {std::string(41, 'a'), "\"" + std::string(40, 'a') + "...\""},
+        {std::string(38, 'a') + e, "\"" + std::string(38, 'a') + e + "\""},
+        {std::string(39, 'a') + e, "\"" + std::string(39, 'a') + "...\""},
+        {euros, "\"" + euros.substr(0, 39) + "...\""},
+        {std::string(39, 'a') + "\n\n", "\"" + std::string(39, 'a') + "\\x0A...\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Foundation::quotedText(c.text), c.quoted) << c.quoted;
+}

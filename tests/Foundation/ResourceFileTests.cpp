@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -53,16 +54,21 @@ TEST_F(ResourceFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
         {"dangling.txt", std::nullopt, 260, "could not be read: there is no such file."},
     };
     // Each way in gives the same answer; reading what may be absent takes nothing there for none.
-    enum Way { reading, readingIfPresent, checking };
+    // The file opened is read through its descriptor.
+    enum Way { reading, readingIfPresent, opening };
     const std::function<std::optional<Data>(const std::string&)> ways[] = {
         [&](const std::string& file) { return std::optional(ResourceFile::read(file, "a colour list", limit)); },
         [&](const std::string& file) { return ResourceFile::readIfPresent(file, "a colour list", limit); },
         [&](const std::string& file) {
-            ResourceFile::check(file, "a colour list", limit);
-            return std::optional<Data>(Data{});
+            const int fd = ResourceFile::open(file, "a colour list", limit);
+            Data data(limit + 1);
+            const ssize_t n = ::read(fd, data.data(), data.size());
+            ::close(fd);
+            data.resize(n > 0 ? std::size_t(n) : 0);
+            return std::optional(data);
         }};
     for (const Case& c : cases) {
-        for (const Way way : {reading, readingIfPresent, checking}) {
+        for (const Way way : {reading, readingIfPresent, opening}) {
             SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(way));
             const std::string file = path(c.name);
             std::optional<Data> data;
@@ -79,9 +85,7 @@ TEST_F(ResourceFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
                 EXPECT_FALSE(data);
             } else if (c.reads) {
                 ASSERT_TRUE(data) << (refused ? refused->what() : "");
-                if (way != checking) {
-                    EXPECT_EQ(data->size(), *c.reads);
-                }
+                EXPECT_EQ(data->size(), *c.reads);
             } else {
                 ASSERT_TRUE(refused) << "read " << (data ? data->size() : 0) << " bytes";
                 EXPECT_EQ(refused->domain(), NSCocoaErrorDomain);

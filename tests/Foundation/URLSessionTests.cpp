@@ -285,6 +285,38 @@ TEST(URLSession, RedirectsKeepToTheRulesAndTheSessionsPolicy) {
     EXPECT_EQ(text(URLSession().data(url(server.url("/other"))).first), "other") << "without a policy it is followed";
 }
 
+// An address a server sent is named in a message in quotes and cut short, however long: a
+// redirect refused, and a load that failed where a redirect led. The address the load was asked
+// for is named as it is.
+TEST(URLSession, AServersAddressInAMessageIsQuotedAndCutShort) {
+    std::string path;
+    for (int i = 0; i < 16000; ++i) path += "/a";
+    const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + path;
+    LoopbackServer server([&](const std::string& request) {
+        if (request.starts_with("GET /away ")) return LoopbackServer::response(302, "", "Location: http://x.invalid" + path + "\r\n");
+        return LoopbackServer::response(302, "", "Location: " + closed + "\r\n");
+    });
+    URLSession session;
+    session.setRedirectPolicy([](const URL&, const URL& to) { return to.host() != "x.invalid"; });
+    struct Case {
+        std::string asked, ending;
+    } cases[] = {
+        {server.url("/away"), "the redirect from " + server.url("/away") + " to \"http://x.invalid/a/a/a/a/a/a/a/a/a/a/a/a...\" is not followed"},
+        {server.url("/closed"), " (\"" + closed.substr(0, 40) + "...\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        try {
+            session.data(url(c.asked));
+            ADD_FAILURE() << "loaded";
+        } catch (const NSError& error) {
+            const std::string told = error.localizedDescription();
+            EXPECT_TRUE(told.ends_with(c.ending)) << told.substr(0, 400);
+            EXPECT_LT(told.size(), 300u);
+        }
+    }
+}
+
 // A cancelled task ends its load at once with the cancelled error, whatever the server does.
 TEST(URLSession, ACancelledTaskEndsItsLoad) {
     LoopbackServer silent([](const std::string&) { return std::string(); }, "", std::chrono::seconds(60));

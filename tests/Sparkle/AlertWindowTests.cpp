@@ -131,10 +131,15 @@ TEST_F(AlertWindow, OnlyWebLinksOpenTheReleaseNotes) {
     }
 }
 
+// A refused redirect as the check tells it: the server's address cut short.
+const std::string refused = "The update feed could not be loaded: the redirect from "
+                            "https://updates.example.com/vantrel_zellow/vantrelzellow.xml to "
+                            "\"http://x.invalid/a/a/a/a/a/a/a/a/a/a/a/a...\" is not followed";
+
 // Every line of a failure's explanation lies inside the window, however long the address it
 // names: one that fits the line is drawn whole on one line, a longer one breaks after a '/'
-// of its path, and a part or word wider than the line anywhere. Nothing is lost, and every
-// line lies above the buttons.
+// of its path, and a part or word wider than the line anywhere, with nothing added to it (no
+// hyphen). Nothing is lost, and every line lies above the buttons.
 TEST_F(AlertWindow, EveryLineOfTheExplanationIsDrawnInsideTheWindow) {
     const std::string failed = "The update feed could not be loaded: Could not resolve host: updates.example.com ";
     std::string longPath = "https://updates.example.com/feeds";
@@ -144,6 +149,9 @@ TEST_F(AlertWindow, EveryLineOfTheExplanationIsDrawnInsideTheWindow) {
     while (longHost.size() < 188) longHost += ".mirror-of-vantrel-zellow";
     longHost.resize(188);
     longHost += ".example.com";
+    std::string longPart;  // one part of a path, of letters only
+    while (longPart.size() < 96) longPart += "vantrelzellow";
+    longPart.resize(96);
     struct Case {
         std::string explanation, address;
         bool breaksAtSlashes;  // when the address is wider than the line
@@ -157,6 +165,8 @@ TEST_F(AlertWindow, EveryLineOfTheExplanationIsDrawnInsideTheWindow) {
         {failed + "(" + longPath + ")", "(" + longPath + ")", true},
         {failed + "(" + longHost + ")", "(" + longHost + ")", false},
         {"The update feed could not be loaded: " + std::string(200, 'W') + ".", "", false},
+        {failed + "(https://updates.example.com/" + longPart + "/appcast.xml)", "(https://updates.example.com/" + longPart + "/appcast.xml)", false},
+        {refused, "\"http://x.invalid/a/a/a/a/a/a/a/a/a/a/a/a...\"", true},
     };
     ASSERT_EQ(longPath.size(), 200u);
     ASSERT_EQ(longHost.size(), 200u);
@@ -200,12 +210,17 @@ TEST_F(AlertWindow, EveryLineOfTheExplanationIsDrawnInsideTheWindow) {
             const std::size_t at = c.explanation.find(c.address);
             std::vector<std::size_t> cuts;
             std::size_t end = 0;
+            const auto alone = [&](const std::string& text) {
+                return CoreGraphics::TextLayout::size(CoreGraphics::AttributedText(text, explanation->text.runs[0].font));
+            };
             for (const auto& l : lines) {
                 end += l.text.size();
-                if (end > at && end < at + c.address.size()) cuts.push_back(end - at);
+                if (end > at && end < at + c.address.size()) {
+                    cuts.push_back(end - at);
+                    EXPECT_NEAR(l.bounds.width(), alone(l.text).width, 0.5) << "[" << l.text << "] in " << shown;
+                }
             }
-            const auto alone = CoreGraphics::TextLayout::size(CoreGraphics::AttributedText(c.address, explanation->text.runs[0].font));
-            if (alone.width <= explanation->box.width() - 1) {
+            if (alone(c.address).width <= explanation->box.width() - 1) {
                 EXPECT_TRUE(cuts.empty()) << shown;
             } else if (c.breaksAtSlashes) {
                 for (std::size_t cut : cuts) EXPECT_EQ(c.address[cut - 1], '/') << shown;
@@ -240,6 +255,15 @@ TEST_F(AlertWindow, PictureSheet) {
     driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError,
                                                 "The update feed could not be loaded: Could not resolve host: updates.example.com "
                                                 "(https://updates.example.com/vantrel_zellow/vantrelzellow.xml)"));
+    picture();
+    driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError, refused));
+    picture();
+    std::string longPart;
+    while (longPart.size() < 96) longPart += "vantrelzellow";
+    longPart.resize(96);
+    driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError,
+                                                "The update feed could not be loaded: Could not resolve host: updates.example.com "
+                                                "(https://updates.example.com/" + longPart + "/appcast.xml)"));
     picture();
 
     const double scale = 2, gap = 16;

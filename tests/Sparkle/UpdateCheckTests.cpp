@@ -311,9 +311,26 @@ TEST_F(UpdateCheck, TheFeedRedirectsServerKeepsTheCheckOnItsOwnHost) {
     u->checkForUpdates();
     ASSERT_TRUE(waitForOutcome(*driver, 2));
     (void)testing::internal::GetCapturedStderr();
-    EXPECT_EQ(driver->told[1], "error 2001: The update feed could not be loaded: the redirect from " + server.url("/away.xml") + " to " +
-                                   elsewhere.url("/feed.xml") + " is not followed");
+    EXPECT_EQ(driver->told[1], "error 2001: The update feed could not be loaded: the redirect from " + server.url("/away.xml") + " to \"" +
+                                   elsewhere.url("/feed.xml") + "\" is not followed");
     EXPECT_TRUE(elsewhere.requests().empty());
+}
+
+// A feed server may answer with an address of any length: the user is told the start of it, in
+// quotes, as other text from elsewhere is.
+TEST_F(UpdateCheck, AServersLongRedirectIsToldCutShort) {
+    std::string address = "http://x.invalid";
+    for (int i = 0; i < 16000; ++i) address += "/a";
+    LoopbackServer server([&](const std::string&) { return LoopbackServer::response(302, "", "Location: " + address + "\r\n"); });
+    delegate->address = server.url("/feed.xml");
+    testing::internal::CaptureStderr();
+    auto u = updater("1.2");
+    u->checkForUpdates();
+    ASSERT_TRUE(waitForOutcome(*driver));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver->told, std::vector<std::string>{"error 2001: The update feed could not be loaded: the redirect from " +
+                                                     server.url("/feed.xml") + " to \"" + address.substr(0, 40) + "...\" is not followed"});
+    EXPECT_LT(logged.size(), 400u) << "logged whole";
 }
 
 // The controller the application creates: stopped until told, the updater's delegate the one
