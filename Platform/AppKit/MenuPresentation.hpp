@@ -20,8 +20,8 @@ class NSAppearance;
 // closes it and then does what it does with no menu open. Each item shows its key equivalent
 // on the right ("Ctrl+Q"); an item with a submenu shows an arrow, and its submenu opens beside
 // it when the pointer rests on it, when it is clicked, or with Right or Return (Left or Escape
-// closes it again). Tracking is modal, as on the platform: track() reads the application's events itself
-// and returns when the menu closes.
+// closes it again). Tracking is modal, as on the platform: track() reads the application's
+// events itself and returns when the menu closes.
 class MenuPresentation {
 public:
     // Posted through the default centre (object = the menu) once a menu or one of its submenus

@@ -180,10 +180,8 @@ void SDLBackend::windowDidOrderFront(AppKit::NSWindow& window) {
             entry.xwindow = x->id();
             x->prepare(windowClass_, isCentred(window));
         }
-        SDL_ShowWindow(entry.sdl);
-    } else {
-        SDL_ShowWindow(entry.sdl);
     }
+    SDL_ShowWindow(entry.sdl);
     updateRunLoopSource();
     window.display();
 }
@@ -359,10 +357,11 @@ void SDLBackend::translate(const SDL_Event& e) {
         if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) break;
         const XEvent& x = e.syswm.msg->msg.x11.event;
         if (x.type != VisibilityNotify) break;
-        // Shaded to its title bar or covered whole, none of it shows.
+        std::shared_ptr<AppKit::NSWindow> w;
         for (auto& [number, entry] : windows_)
-            if (entry.xwindow == x.xvisibility.window)
-                if (auto w = entry.window.lock()) w->setCoveredOnDesktop(x.xvisibility.state == VisibilityFullyObscured);
+            if (entry.xwindow == x.xvisibility.window) w = entry.window.lock();
+        // Shaded to its title bar or covered whole, none of it shows.
+        if (w) w->setCoveredOnDesktop(x.xvisibility.state == VisibilityFullyObscured);
         break;
     }
     case SDL_WINDOWEVENT: {
