@@ -24,6 +24,7 @@ void ShaderViewHost::viewWillAppear() {
     } catch (const std::exception&) {
         renderer_.reset();
     }
+    clockRuns_ = true;
     metalKitView_->setDelegate(renderer_);
     if (auto layer = metalKitView_->layer()) {
         auto window = container->window();
@@ -47,12 +48,26 @@ void ShaderViewHost::viewDidAppear() {
         resignKeyToken_ = center.addObserver(AppKit::NSWindow::didResignKeyNotification, nullptr, [self](const auto& n) {
             if (auto c = self.lock()) c->handleDidResignKey(n);
         });
+    if (!occlusionToken_.isActive())
+        occlusionToken_ = center.addObserver(AppKit::NSWindow::didChangeOcclusionStateNotification, nullptr, [self](const auto& n) {
+            if (auto c = self.lock()) c->handleDidChangeOcclusionState(n);
+        });
     // Appearing in a window that is not key starts paused, as if it had just resigned.
     auto window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
-    if (window && !window->isKeyWindow()) {
-        if (renderer_) renderer_->willPause();
-        if (metalKitView_) metalKitView_->setPaused(true);
-    }
+    if (window && !window->isKeyWindow() && metalKitView_) metalKitView_->setPaused(true);
+    followWindow();
+}
+
+void ShaderViewHost::followWindow() {
+    auto window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
+    if (!window) return;
+    const bool unseen = window->isVisible() && !window->occlusionState().contains(AppKit::OcclusionState::visible());
+    const bool runs = window->isKeyWindow() && !unseen;
+    if (runs == clockRuns_) return;
+    clockRuns_ = runs;
+    if (!renderer_) return;
+    if (runs) renderer_->willResume();
+    else renderer_->willPause();
 }
 
 bool ShaderViewHost::isOwnWindow(const Foundation::Notification& notification) const {
@@ -64,14 +79,18 @@ bool ShaderViewHost::isOwnWindow(const Foundation::Notification& notification) c
 
 void ShaderViewHost::handleDidBecomeKey(const Foundation::Notification& notification) {
     if (!isOwnWindow(notification)) return;
-    if (renderer_) renderer_->willResume();
+    followWindow();
     if (metalKitView_) metalKitView_->setPaused(false);
 }
 
 void ShaderViewHost::handleDidResignKey(const Foundation::Notification& notification) {
     if (!isOwnWindow(notification)) return;
-    if (renderer_) renderer_->willPause();
+    followWindow();
     if (metalKitView_) metalKitView_->setPaused(true);
+}
+
+void ShaderViewHost::handleDidChangeOcclusionState(const Foundation::Notification& notification) {
+    if (isOwnWindow(notification)) followWindow();
 }
 
 void ShaderViewHost::viewDidDisappear() {

@@ -5,6 +5,8 @@
 # the program is in front. Cases:
 #   app in front            the application's welcome window key, its header animating
 #   app behind xlogo        another program's window in front of it, with the focus
+#   app shaded              its window shaded to its title bar, keeping the focus
+#   app covered             another program's window raised over it, the focus kept
 #   app minimised           its window minimised, the focus elsewhere
 #   edit in front           `auhost edit`, nothing changing, its window in front
 #   edit behind xlogo       the same, another program in front
@@ -20,7 +22,7 @@ auhost="$build/bin/auhost"
 [ -x "$app" ] && [ -x "$auhost" ] || { echo "build the programs first ($app, $auhost)" >&2; exit 1; }
 
 if [ -z "${IDLE_CPU_DISPLAY:-}" ]; then
-  packages=(xvfb xauth openbox xdotool x11-apps)
+  packages=(xvfb xauth openbox xdotool wmctrl x11-apps)
   missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -79,12 +81,21 @@ start() {
 report() { printf '%-22s %6s %%   goal %s\n' "$1" "$2" "$3"; }
 front() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowactivate "$1"; sleep 1; }
 
-read -r window pid < <(start "$app" --seconds $((4 * span + 20)))
+read -r window pid < <(start "$app" --seconds $((6 * span + 30)))
 sleep 1
 front "$window"
 report "app in front" "$(measure "$pid")" "<= 35"
 front "$other"
 report "app behind xlogo" "$(measure "$pid")" "<= 2"
+front "$window"
+wmctrl -i -r "$window" -b add,shaded
+sleep 1
+report "app shaded" "$(measure "$pid")" "<= 2"
+wmctrl -i -r "$window" -b remove,shaded
+front "$window"
+xdotool windowraise "$other"
+sleep 1
+report "app covered" "$(measure "$pid")" "<= 2"
 front "$window"
 xdotool windowminimize --sync "$window" 2>/dev/null || xdotool windowminimize "$window"
 sleep 1

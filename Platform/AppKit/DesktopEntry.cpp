@@ -153,6 +153,7 @@ std::optional<DesktopEntry> DesktopEntry::read(const std::string& path) {
         else if (key == "Exec") e.exec = unescaped(value);
         else if (key == "Icon") e.icon = unescaped(value);
         else if (key == "MimeType") e.mimeTypes = listValue(value);
+        else if (key == "StartupWMClass") e.startupWMClass = unescaped(value);
         else if (key == "Hidden") hidden = value == "true";
     }
     if (!application || hidden || e.exec.empty()) return std::nullopt;
@@ -207,6 +208,7 @@ std::optional<DesktopEntry> DesktopEntry::forBundle(const Foundation::Bundle& bu
                 for (auto& scheme : *schemes->array())
                     if (scheme.string() && !scheme.string()->empty())
                         e.mimeTypes.push_back("x-scheme-handler/" + Foundation::lowercased(*scheme.string()));
+    e.startupWMClass = windowClass(executable);
     const std::string iconName = infoString(bundle, "CFBundleIconName");
     if (!iconName.empty())
         for (const char* suffix : {"@2x.png", ".png"})
@@ -215,6 +217,13 @@ std::optional<DesktopEntry> DesktopEntry::forBundle(const Foundation::Bundle& bu
                 break;
             }
     return e;
+}
+
+std::string DesktopEntry::windowClass(const std::string& executable) { return fs::path(executable).filename().string(); }
+
+std::string DesktopEntry::windowClass() {
+    std::error_code ec;
+    return windowClass(fs::read_symlink("/proc/self/exe", ec).string());
 }
 
 std::string DesktopEntry::applicationIdentifier() const {
@@ -271,6 +280,7 @@ std::string DesktopEntry::text() const {
         for (auto& m : mimeTypes) t += m + ";";
         t += "\n";
     }
+    if (!startupWMClass.empty()) t += "StartupWMClass=" + escaped(startupWMClass) + "\n";
     return t + "Terminal=false\nStartupNotify=true\nCategories=AudioVideo;Audio;\n";
 }
 

@@ -24,6 +24,7 @@ struct DesktopEntry {
     std::string exec;  // the Exec value, unescaped
     std::string icon;
     std::vector<std::string> mimeTypes;
+    std::string startupWMClass;  // the class of the application's windows
     std::string path;  // where it was read from or is installed
 
     // The entry in a file; absent when it cannot be read or is no application entry (its
@@ -35,10 +36,17 @@ struct DesktopEntry {
 
     // The entry for an application bundle run by `executable`: named after the bundle's
     // identifier, shown as its display name, with the schemes of its CFBundleURLTypes and its
-    // icon's picture when the bundle has one. Absent for a bundle without an identifier. A
-    // path with a percent sign is started through the shell ("sh -c"), since the desktop's
-    // launcher would look for the program under its escaped name.
+    // icon's picture when the bundle has one, and the class of the windows `executable` shows.
+    // Absent for a bundle without an identifier. A path with a percent sign is started through
+    // the shell ("sh -c"), since the desktop's launcher would look for the program under its
+    // escaped name.
     static std::optional<DesktopEntry> forBundle(const Foundation::Bundle& bundle, const std::string& executable);
+
+    // The class the desktop knows a program's windows by (X's WM_CLASS), which a task bar
+    // groups them by under the entry that names it: the name of the program's file. The
+    // window back ends give every window the running program's.
+    static std::string windowClass(const std::string& executable);
+    static std::string windowClass();
 
     // "org.vantrel.zellow" for "org.vantrel.zellow.desktop".
     std::string applicationIdentifier() const;

@@ -18,6 +18,7 @@
 #include "CoreGraphics/Path.hpp"
 #include "CoreGraphics/TextLayout.hpp"
 #include "Dispatch/Clock.hpp"
+#include "Foundation/NotificationCenter.hpp"
 
 namespace AppKit {
 
@@ -409,9 +410,19 @@ NSMenuItem::Ptr MenuPresentation::track(NSMenu& menu, NSWindow& window, CGPoint 
     p.show();
 
     auto& app = NSApplication::shared();
+    // Leaving the window (another program or window taking the focus) closes the menu, as the
+    // desktop's menus close; the news wakes the wait for the next event.
+    bool left = false;
+    Foundation::NotificationCenter::Token leaving;
+    if (window.isKeyWindow())
+        leaving = Foundation::NotificationCenter::defaultCenter().addObserver(
+            NSWindow::didResignKeyNotification, keepWindow, [&](const Foundation::Notification&) {
+                left = true;
+                app.postEvent(NSEvent::otherEvent(EventType::appKitDefined, {}, {}, Dispatch::Clock::shared().now(), keepWindow));
+            });
     NSMenuItem::Ptr chosen;
     for (;;) {
-        if (!window.isVisible()) break;
+        if (!window.isVisible() || left) break;
         window.displayIfNeeded();
         auto* backend = app.windowBackend();
         // A back end that can wait is asked for input a little at a time, so a window closed
@@ -423,6 +434,7 @@ NSMenuItem::Ptr MenuPresentation::track(NSMenu& menu, NSWindow& window, CGPoint 
             if (canWait) continue;
             break;
         }
+        if (left) break;
         if (event->window() && event->window().get() != &window) continue;
         // A shortcut (Ctrl+Q) closes the menu and then does what it does with no menu open.
         if (event->type() == EventType::keyDown && event->flags().holdsCommandKey()) {
@@ -431,6 +443,7 @@ NSMenuItem::Ptr MenuPresentation::track(NSMenu& menu, NSWindow& window, CGPoint 
         }
         if (p.handle(*event, chosen)) break;
     }
+    leaving.cancel();
     p.closeSubmenu();
     tracked = p.outer_;
     p.hide();

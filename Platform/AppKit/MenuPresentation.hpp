@@ -14,14 +14,14 @@ class NSView;
 class NSAppearance;
 
 // A menu open in a window, drawn over the window's content at the window's backing scale and
-// as large as the content it opens from: the
-// pointer and the arrow keys move the highlight, a click or Return takes the highlighted item,
-// Escape, F10 or a click outside closes the menu, and a shortcut (Ctrl+Q) closes it and then
-// does what it does with no menu open. Each item shows its key equivalent on the right
-// ("Ctrl+Q"); an item with a submenu shows an arrow, and its submenu opens beside it when the
-// pointer rests on it, when it is clicked, or with Right or Return (Left or Escape closes it
-// again). Tracking is modal, as on the platform: track() reads the application's events itself
-// and returns when the menu closes.
+// as large as the content it opens from: the pointer and the arrow keys move the highlight, a
+// click or Return takes the highlighted item, Escape, F10, a click outside or its window losing
+// the focus (key status, to another program or window) closes the menu, and a shortcut (Ctrl+Q)
+// closes it and then does what it does with no menu open. Each item shows its key equivalent
+// on the right ("Ctrl+Q"); an item with a submenu shows an arrow, and its submenu opens beside
+// it when the pointer rests on it, when it is clicked, or with Right or Return (Left or Escape
+// closes it again). Tracking is modal, as on the platform: track() reads the application's
+// events itself and returns when the menu closes.
 class MenuPresentation {
 public:
     // Posted through the default centre (object = the menu) once a menu or one of its submenus

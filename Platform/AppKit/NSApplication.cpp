@@ -194,7 +194,7 @@ bool NSApplication::performDesktopShortcut(const NSEvent& event) {
 void NSApplication::hide(Runtime::NSObject*) {
     // What the desktop does not show (minimised already) is left as it is.
     for (auto& w : windows()) {
-        if (!w->occlusionState().contains(OcclusionState::visible())) continue;
+        if (!w->isOnScreen()) continue;
         w->miniaturize(this);
         if (w->isMiniaturized()) hiddenWindows_.push_back(w);
     }
@@ -303,7 +303,7 @@ void NSApplication::activate(bool) {
     // The others first, back to front; what the desktop minimised stays so.
     auto windows = windows_;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (*it != key && (*it)->occlusionState().contains(OcclusionState::visible())) backend_->raiseWindow(**it);
+        if (*it != key && (*it)->isOnScreen()) backend_->raiseWindow(**it);
     if (key && key->isVisible()) backend_->focusWindow(*key, true);
 }
 

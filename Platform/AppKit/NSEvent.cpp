@@ -46,6 +46,11 @@ std::shared_ptr<NSEvent> NSEvent::scrollWheelEvent(CGPoint locationInWindow, CGF
     return e;
 }
 
+std::shared_ptr<NSEvent> NSEvent::otherEvent(EventType type, CGPoint locationInWindow, ModifierFlags flags, double timestamp,
+                                             const std::shared_ptr<NSWindow>& window) {
+    return mouseEvent(type, locationInWindow, flags, timestamp, window, 0, 0);
+}
+
 std::shared_ptr<NSEvent> NSEvent::copy(const NSEvent& event, EventType type) {
     auto e = Runtime::make<NSEvent>();
     e->r_ = event.r_;

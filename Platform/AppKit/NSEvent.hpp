@@ -135,6 +135,10 @@ public:
     static std::shared_ptr<NSEvent> scrollWheelEvent(CGPoint locationInWindow, CGFloat deltaX, CGFloat deltaY,
                                                      ModifierFlags flags = {}, double timestamp = 0,
                                                      const std::shared_ptr<NSWindow>& window = nullptr);
+    // An event that is no input (appKitDefined): the application's own news for whoever
+    // reads events, such as a tracking loop.
+    static std::shared_ptr<NSEvent> otherEvent(EventType type, CGPoint locationInWindow, ModifierFlags flags, double timestamp,
+                                               const std::shared_ptr<NSWindow>& window);
     // A mouse event of another type (entered/exited, dragged with deltas) that keeps the
     // rest of `event`.
     static std::shared_ptr<NSEvent> copy(const NSEvent& event, EventType type);

@@ -194,6 +194,7 @@ void NSWindow::orderFront(Runtime::NSObject*) {
     const auto before = occlusionState();
     visible_ = true;
     shownOnDesktop_ = true;
+    coveredOnDesktop_ = false;
     if (contentView_) contentView_->windowVisibilityChanged(true);
     if (auto b = NSApplication::shared().windowBackend()) b->windowDidOrderFront(*this);
     if (contentView_) contentView_->setNeedsDisplay(true);
@@ -218,12 +219,18 @@ void NSWindow::orderOut(Runtime::NSObject*) {
 }
 
 OcclusionState NSWindow::occlusionState() const {
-    return visible_ && shownOnDesktop_ && !miniaturized_ ? OcclusionState::visible() : OcclusionState{};
+    return isOnScreen() && !coveredOnDesktop_ ? OcclusionState::visible() : OcclusionState{};
 }
 
 void NSWindow::setShownOnDesktop(bool shown) {
     const auto before = occlusionState();
     shownOnDesktop_ = shown;
+    occlusionMayHaveChanged(before);
+}
+
+void NSWindow::setCoveredOnDesktop(bool covered) {
+    const auto before = occlusionState();
+    coveredOnDesktop_ = covered;
     occlusionMayHaveChanged(before);
 }
 

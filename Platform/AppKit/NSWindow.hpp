@@ -146,12 +146,19 @@ public:
     // --- Ordering and key status ----------------------------------------------------------
     bool isVisible() const { return visible_; }
     // Visible while the window is ordered in, not miniaturized and the desktop shows some of
-    // it; not while the desktop minimised or hid it (as far as the window back end can tell).
+    // it; not while the desktop minimised, hid or covered it (as far as the window back end can
+    // tell).
     OcclusionState occlusionState() const;
-    // For window back ends: whether the desktop shows any of the window. A change of the
-    // occlusion state, this way or by ordering, tells the delegate and posts
-    // didChangeOcclusionStateNotification.
+    // Ordered in, and neither minimised nor hidden by the desktop, however covered.
+    bool isOnScreen() const { return visible_ && shownOnDesktop_ && !miniaturized_; }
+    // For window back ends: whether the desktop shows the window (not minimised, hidden, on
+    // another workspace). A change of the occlusion state, this way or by ordering, tells the
+    // delegate and posts didChangeOcclusionStateNotification.
     void setShownOnDesktop(bool shown);
+    // For window back ends: whether nothing of the window shows while it is on the screen
+    // (shaded to its title bar, or other windows cover it whole); as setShownOnDesktop, it
+    // changes the occlusion state.
+    void setCoveredOnDesktop(bool covered);
     // For window back ends: the desktop brought the window back (a task bar, the window
     // manager): it is shown, and no longer miniaturized, whoever minimised it.
     void desktopDidRestore();
@@ -344,6 +351,7 @@ private:
     std::vector<std::weak_ptr<NSTrackingArea>> inside_;
     bool visible_ = false;
     bool shownOnDesktop_ = true;
+    bool coveredOnDesktop_ = false;
     bool key_ = false;
     bool miniaturized_ = false;
     bool acceptsMouseMovedEvents_ = false;

@@ -244,3 +244,36 @@ TEST_F(Activation, AWindowTheDesktopDoesNotShowIsOccluded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Covered whole (shaded to its title bar, or under other programs' windows) a window shows
+// nothing, so it is occluded until some of it shows; yet it is on the screen: activating the
+// application brings it forward with the others, and Hide minimises it.
+TEST_F(Activation, ACoveredWindowIsOccludedYetActivationAndHideTakeItAsOnScreen) {
+    auto visible = [](const NSWindow& w) { return w.occlusionState().contains(OcclusionState::visible()); };
+    b->orderFront();
+    a->makeKeyAndOrderFront();
+    journal.take();
+    b->setCoveredOnDesktop(true);
+    EXPECT_FALSE(visible(*b));
+    EXPECT_TRUE(b->isOnScreen());
+    b->setCoveredOnDesktop(false);
+    EXPECT_TRUE(visible(*b));
+    EXPECT_EQ(journal.take(), (std::vector<std::string>{"B not shown", "B shown"}));
+
+    b->setCoveredOnDesktop(true);
+    app().deactivate();
+    journal.take();
+    app().activate();
+    auto lines = journal.take();
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("forward ", 0) && l.rfind("raise ", 0); }),
+                lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"forward B", "raise A"})) << "the covered window comes forward too";
+
+    app().hide();
+    EXPECT_TRUE(b->isMiniaturized());
+    EXPECT_EQ(backend.minimising, (std::vector<std::string>{"minimise A", "minimise B"}));
+}
+
+}  // namespace

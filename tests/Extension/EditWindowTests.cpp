@@ -23,7 +23,9 @@
 #include "SwiftUI/RenderTree.hpp"
 #include "TestSupport/MainLoop.hpp"
 #include "TestSupport/RealWindow.hpp"
+#include "TestSupport/MenuDeadline.hpp"
 #include "TestSupport/MenuScript.hpp"
+#include "TestSupport/OtherXClient.hpp"
 #include "TestSupport/RealWindow.hpp"
 #include "Vantrel_Zellow_Extension/Engine/MidiZellowAudioUnit.hpp"
 #include "Vantrel_Zellow_Extension/Engine/Settings.hpp"
@@ -268,6 +270,36 @@ TEST_F(AuhostEditWindowPlaying, TheSongPlaysInALoopUntilTheWindowCloses) {
     AudioHost::MidiFile::write(silence, empty);
     EXPECT_GE(play(empty, 1.5).first, 1.5);
     std::filesystem::remove(empty);
+}
+
+}  // namespace
+
+namespace {
+
+// Either of the editor's menus open (presets, steps), another program takes the focus: the menu
+// closes with nothing chosen, as the desktop's menus do, and the editor is as it was.
+TEST_F(AuhostEditWindow, ItsMenusCloseWhenAnotherProgramTakesTheFocus) {
+    TestSupport::OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    const auto own = other.windowOf(::getpid());
+    ASSERT_NE(own, 0u);
+    auto& app = AppKit::NSApplication::shared();
+    for (const std::string label : {"", "Wide Enough Now"}) {
+        SCOPED_TRACE(label.empty() ? "presets" : "steps");
+        other.giveFocusTo(own);
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return app.isActive() && session->window().isKeyWindow(); }));
+        {
+            TestSupport::MenuDeadline deadline(id);
+            MenuScript script({[&](const AppKit::MenuPresentation&) { other.takeFocus(); }});
+            pushClick(where([&](const SwiftUI::RenderNode& n) { return n.kind == SwiftUI::RenderNode::Kind::menu && n.text == label; }));
+            deliver();
+            ASSERT_EQ(script.opened(), 1);
+            EXPECT_FALSE(deadline.expired()) << "the menu stayed open";
+        }
+        EXPECT_EQ(AppKit::MenuPresentation::current(), nullptr);
+        EXPECT_FALSE(app.isActive());
+        expectShown({"16 STEPS"});
+    }
 }
 
 }  // namespace

@@ -235,3 +235,47 @@ TEST_F(ShaderController, EachKeyChangeReachesTheRendererOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the desktop shows none of its window (covered whole, shaded, minimised) the effect draws
+// no frames and its clock stands still, in one pause however key status changes meanwhile: the
+// effect goes on from where it stopped once the window is key and shown again.
+TEST_F(ShaderController, AnUnseenWindowPausesItsClockInOnePause) {
+    auto c = controller();
+    auto window = windowFor(c);
+    auto other = AppKit::NSWindow::make({400, 0, 100, 100});
+    window->makeKeyAndOrderFront();
+    auto view = c->metalKitView();
+    ASSERT_TRUE(view && c->renderer());
+    loop().advance(1.0);
+    const auto framesBefore = view->framesDrawn();
+
+    window->setCoveredOnDesktop(true);
+    loop().advance(1.0);
+    EXPECT_EQ(view->framesDrawn(), framesBefore) << "no frame while unseen";
+    EXPECT_NEAR(c->renderer()->time(), 1.0f, 1e-5) << "the clock stands still though the window is key";
+    // Key status leaving and coming back while unseen neither moves the pause's start nor ends it.
+    other->makeKeyAndOrderFront();
+    loop().advance(1.0);
+    window->makeKeyWindow();
+    loop().advance(1.0);
+    EXPECT_NEAR(c->renderer()->time(), 1.0f, 1e-5);
+
+    window->setCoveredOnDesktop(false);
+    loop().advance(0.5);
+    EXPECT_NEAR(c->renderer()->time(), 1.5f, 1e-5) << "on from where it stopped";
+    EXPECT_GT(view->framesDrawn(), framesBefore);
+    // Shown again while another window is key, it stays paused until its window is key.
+    window->setCoveredOnDesktop(true);
+    other->makeKeyAndOrderFront();
+    window->setCoveredOnDesktop(false);
+    loop().advance(1.0);
+    EXPECT_NEAR(c->renderer()->time(), 1.5f, 1e-5);
+    window->makeKeyWindow();
+    loop().advance(0.25);
+    EXPECT_NEAR(c->renderer()->time(), 1.75f, 1e-5);
+    window->close();
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,14 +33,15 @@ OtherXClient::~OtherXClient() {
 }
 
 void OtherXClient::takeFocus() {
-    XMapRaised(display_, window_);
     // A window takes the focus only once it is shown.
-    eventually([&] {
-        XWindowAttributes a{};
-        XGetWindowAttributes(display_, window_, &a);
-        return a.map_state == IsViewable;
-    });
+    cover();
     giveFocusTo(window_);
+}
+
+void OtherXClient::cover() {
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+    eventually([&] { return isShown(window_); });
 }
 
 void OtherXClient::giveFocusTo(Window window) {
@@ -188,6 +190,53 @@ void OtherXClient::unmap(Window window) {
 void OtherXClient::map(Window window) {
     XMapWindow(display_, window);
     XSync(display_, False);
+}
+
+namespace {
+
+long cardinalOf(Display* display, ::Window window, const char* name) {
+    const Atom property = XInternAtom(display, name, True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    long value = -1;
+    if (property != None &&
+        XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && format == 32 && items == 1)
+        value = long(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return value;
+}
+
+}  // namespace
+
+std::string OtherXClient::classOf(Window window) const {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, window, &hint)) return {};
+    std::string name = hint.res_class ? hint.res_class : "";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return name;
+}
+
+long OtherXClient::workspaceOf(Window window) const { return cardinalOf(display_, window, "_NET_WM_DESKTOP"); }
+
+long OtherXClient::currentWorkspace() const { return cardinalOf(display_, DefaultRootWindow(display_), "_NET_CURRENT_DESKTOP"); }
+
+std::pair<int, int> OtherXClient::positionOf(Window window) const {
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+bool OtherXClient::asksForAPosition(Window window) const {
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    const bool asks = hints && XGetWMNormalHints(display_, window, hints, &supplied) && (hints->flags & (USPosition | PPosition));
+    if (hints) XFree(hints);
+    return asks;
 }
 
 }  // namespace TestSupport

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -30,6 +31,9 @@ public:
 
     // Its window in front of every other, with the focus.
     void takeFocus();
+    // Its window in front of every other, covering the screen, while the focus stays where it
+    // is (a window kept on top does this).
+    void cover();
     // The focus to `window` (raised), as a window manager gives it on a click.
     void giveFocusTo(Window window);
 
@@ -56,6 +60,16 @@ public:
     // Takes a top-level window off the screen, or puts it back, from outside its program.
     void unmap(Window window);
     void map(Window window);
+
+    // What the desktop knows of a program's window: its class (WM_CLASS, the class part), the
+    // workspace it is on and the one shown (-1 when the window manager says none), where its
+    // top left corner is on the screen, and whether it asks for a place of its own
+    // (WM_NORMAL_HINTS: a position the user or the program chose).
+    std::string classOf(Window window) const;
+    long workspaceOf(Window window) const;
+    long currentWorkspace() const;
+    std::pair<int, int> positionOf(Window window) const;
+    bool asksForAPosition(Window window) const;
 
 private:
     _XDisplay* display_ = nullptr;

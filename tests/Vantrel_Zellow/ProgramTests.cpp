@@ -39,6 +39,14 @@ constexpr const char* identifier = "org.vantrel.zellow";
 constexpr const char* appFeedPath = "/vantrel_zellow/vantrelzellow.xml";
 const std::string appex = AppTest::appBundle + "/Contents/PlugIns/Vantrel_Zellow_Extension.appex";
 
+// For the tests of programs in real windows: skipped without a display, or failed where one was
+// promised (VZ_REQUIRE_DISPLAY).
+#define VZ_PROGRAMS_DISPLAY()                                                                    \
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {                            \
+        if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised"; \
+        GTEST_SKIP() << "no display";                                                            \
+    }
+
 // The application's program in processes of its own, with XDG folders of the test's (so the
 // user's desktop is never touched) and the update feed from the test's loopback server: the
 // application's path lists the running version, the editor's a newer one.
@@ -92,6 +100,27 @@ protected:
                                       std::vector<std::pair<std::string, std::string>> more = {}) {
         more.emplace_back("VZ_WINDOW_BACKEND", backend);
         return std::make_unique<AppProgram>(appExecutable, arguments, path("output"), more);
+    }
+    // Starts the application in a real window and waits until it is the running instance and
+    // its main window shows with the focus, as `desktop` sees it (its X id in `main`).
+    std::unique_ptr<AppProgram> startShown(const TestSupport::OtherXClient& desktop, TestSupport::OtherXClient::Window& main) {
+        if (!desktop.connected()) {
+            ADD_FAILURE() << "the display cannot be reached";
+            return nullptr;
+        }
+        auto app = start({"--seconds", "120"}, "sdl");
+        EXPECT_TRUE(eventually([&] { return AppKit::ApplicationInstance::runningProcess(identifier) == app->pid(); }, 60)) << app->err();
+        EXPECT_TRUE(eventually([&] { return (main = desktop.windowOf(app->pid(), "Vantrel Zellow")) != 0 && desktop.focus() == main; }, 60))
+            << "its window shows with the focus: " << app->err();
+        return app;
+    }
+    // About opened from the shown application's menu with the display's keyboard: its X id once
+    // it shows with the focus, else 0.
+    static TestSupport::OtherXClient::Window openAbout(const TestSupport::OtherXClient& desktop, pid_t pid) {
+        if (!TestSupport::WindowManager::run({"xdotool", "key", "F10", "Down", "Return"})) return 0;
+        TestSupport::OtherXClient::Window about = 0;
+        const bool opened = eventually([&] { return (about = desktop.windowOf(pid, "About Vantrel Zellow")) != 0 && desktop.focus() == about; }, 30);
+        return opened ? about : 0;
     }
     // Starts the application and waits until it is the running instance.
     std::unique_ptr<AppProgram> startRunning() {
@@ -425,23 +454,14 @@ TEST_F(ProgramTest, AFirstStartTakesURLsOfAnyLengthAndOnlyAHandOverIsLimited) {
 class SecondStartWithAWindowManager : public ProgramTest {};
 
 TEST_F(SecondStartWithAWindowManager, BringsBackEveryWindowOfTheApplicationTheKeyWindowInFront) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";
-        GTEST_SKIP() << "no display";
-    }
+    VZ_PROGRAMS_DISPLAY();
     VZ_WINDOW_MANAGER(manager);
     using TestSupport::WindowManager;
     TestSupport::OtherXClient other;
-    ASSERT_TRUE(other.connected());
-    auto first = start({"--seconds", "120"}, "sdl");
-    ASSERT_TRUE(eventually([&] { return AppKit::ApplicationInstance::runningProcess(identifier) == first->pid(); }, 60))
-        << first->err();
     TestSupport::OtherXClient::Window main = 0, about = 0;
-    ASSERT_TRUE(eventually([&] { return (main = other.windowOf(first->pid(), "Vantrel Zellow")) != 0 && other.focus() == main; }, 60))
-        << "its window shows with the focus";
-    ASSERT_TRUE(WindowManager::run({"xdotool", "key", "F10", "Down", "Return"}));
-    ASSERT_TRUE(eventually([&] { return (about = other.windowOf(first->pid(), "About Vantrel Zellow")) != 0 && other.focus() == about; }, 30))
-        << "About opened from the menu";
+    auto first = startShown(other, main);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NE(about = openAbout(other, first->pid()), 0u) << "About opened from the menu";
     auto bothWithAboutInFront = [&] {
         return other.isShown(main) && other.isShown(about) && other.focus() == about && other.isAbove(about, main);
     };
@@ -459,6 +479,93 @@ TEST_F(SecondStartWithAWindowManager, BringsBackEveryWindowOfTheApplicationTheKe
     EXPECT_TRUE(eventually([&] { return bothWithAboutInFront() && other.isAbove(main, other.window()); }, 30))
         << "main in front of the other program " << other.isAbove(main, other.window()) << ", About "
         << other.isAbove(about, other.window());
+}
+
+}  // namespace
+
+namespace {
+
+// Under a window manager, the application's window moved to another workspace while the user
+// stays on the first: a later start brings the window to the user with the focus, the desktop
+// going to its workspace as a pager goes to a window, and a start with the update URL runs the
+// check at once, though the user went nowhere.
+class AnotherWorkspaceWithAWindowManager : public ProgramTest {};
+
+TEST_F(AnotherWorkspaceWithAWindowManager, ALaterStartBringsTheWindowToTheUserAndChecksAtOnce) {
+    VZ_PROGRAMS_DISPLAY();
+    VZ_WINDOW_MANAGER(manager);
+    using TestSupport::WindowManager;
+    TestSupport::OtherXClient desktop;
+    TestSupport::OtherXClient::Window main = 0;
+    auto first = startShown(desktop, main);
+    ASSERT_FALSE(HasFailure());
+    const std::string xid = std::to_string(main);
+
+    for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"vantrelzellow://openAndUpdate"}}) {
+        SCOPED_TRACE(arguments.empty() ? "no URL" : arguments[0]);
+        ASSERT_TRUE(WindowManager::run({"wmctrl", "-i", "-r", xid, "-t", "1"}));
+        ASSERT_TRUE(WindowManager::run({"wmctrl", "-s", "0"}));
+        ASSERT_TRUE(eventually([&] { return desktop.workspaceOf(main) == 1 && desktop.currentWorkspace() == 0 && !desktop.isShown(main); }, 30))
+            << "moved to the second workspace, the user on the first";
+        auto second = start(arguments, "sdl");
+        EXPECT_EQ(second->wait(60), 0) << second->err();
+        // With the URL, the update window it opens may take the focus from the main window.
+        EXPECT_TRUE(eventually([&] {
+            return desktop.isShown(main) && desktop.currentWorkspace() == desktop.workspaceOf(main) &&
+                   desktop.processOf(desktop.focus()) == first->pid();
+        }, 30)) << "shown " << desktop.isShown(main) << " on workspace " << desktop.workspaceOf(main) << ", the desktop showing "
+                << desktop.currentWorkspace();
+    }
+    EXPECT_TRUE(eventually([&] { return appChecks == 1; }, 60)) << "the URL was opened";
+    EXPECT_EQ(AppKit::ApplicationInstance::runningProcess(identifier), first->pid());
+}
+
+// `auhost edit` started again and again, as a person opens one editor after another: each new
+// window asks for no place of its own, so the window manager places it, and none lies exactly on
+// another.
+class EditorWindowsWithAWindowManager : public ProgramTest {};
+
+TEST_F(EditorWindowsWithAWindowManager, TheWindowManagerPlacesEachNewOne) {
+    VZ_PROGRAMS_DISPLAY();
+    VZ_WINDOW_MANAGER(manager);
+    TestSupport::OtherXClient desktop;
+    ASSERT_TRUE(desktop.connected());
+    const std::string auhost = std::string(VZ_BINARY_DIR) + "/bin/auhost";
+    std::vector<std::unique_ptr<AppProgram>> editors;
+    std::vector<std::pair<int, int>> places;
+    for (int i = 0; i < 3; ++i) {
+        editors.push_back(std::make_unique<AppProgram>(auhost, std::vector<std::string>{"--extension", appex, "edit", "--seconds", "120"},
+                                                       path("output"), std::vector<std::pair<std::string, std::string>>{{"VZ_WINDOW_BACKEND", "sdl"}}));
+        TestSupport::OtherXClient::Window window = 0;
+        ASSERT_TRUE(eventually([&] { return (window = desktop.windowOf(editors.back()->pid())) != 0; }, 60)) << editors.back()->err();
+        EXPECT_FALSE(desktop.asksForAPosition(window)) << "editor " << i;
+        places.push_back(desktop.positionOf(window));
+        for (int j = 0; j < i; ++j) EXPECT_NE(places[std::size_t(j)], places.back()) << "editor " << i << " lies on editor " << j;
+    }
+}
+
+// The desktop entry the first start writes names the class of the application's windows, so that
+// a task bar grouping windows by class shows them under the entry's name and icon.
+class DesktopEntryWithAWindowManager : public ProgramTest {};
+
+TEST_F(DesktopEntryWithAWindowManager, NamesTheClassOfTheApplicationsWindows) {
+    VZ_PROGRAMS_DISPLAY();
+    VZ_WINDOW_MANAGER(manager);
+    TestSupport::OtherXClient desktop;
+    TestSupport::OtherXClient::Window main = 0, about = 0;
+    auto first = startShown(desktop, main);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NE(about = openAbout(desktop, first->pid()), 0u) << "About opened from the menu";
+    const std::string file = path("data/applications/org.vantrel.zellow.desktop");
+    ASSERT_TRUE(eventually([&] { return fs::exists(file); }, 30));
+
+    EXPECT_EQ(desktop.classOf(main), "Vantrel_Zellow") << "the class its windows have always had";
+    EXPECT_EQ(desktop.classOf(about), desktop.classOf(main));
+    const std::string text = AppProgram::contents(file);
+    EXPECT_NE(text.find("\nStartupWMClass=" + desktop.classOf(main) + "\n"), std::string::npos) << text;
+    auto entry = AppKit::DesktopEntry::read(file);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->startupWMClass, desktop.classOf(main));
 }
 
 }  // namespace

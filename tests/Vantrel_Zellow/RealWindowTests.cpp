@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "TestSupport/RealWindow.hpp"
@@ -12,6 +13,7 @@
 #include "AppKit/StandardAboutPanel.hpp"
 #include "AppTestSupport.hpp"
 #include "Host/ApplicationHost/ApplicationProgram.hpp"
+#include "TestSupport/MenuDeadline.hpp"
 #include "TestSupport/MenuScript.hpp"
 #include "TestSupport/OtherXClient.hpp"
 #include "TestSupport/WindowManager.hpp"
@@ -65,6 +67,31 @@ protected:
         const auto before = sdl->picturesShown(*window);
         show(0.5);
         return sdl->picturesShown(*window) == before;
+    }
+    // Whether the desktop shows some of it.
+    bool shown() const { return window->occlusionState().contains(AppKit::OcclusionState::visible()); }
+    // Unseen by `hide` while it keeps the focus, the window shows no new pictures and its
+    // header's clock stands still; once `showAgain` shows some of it, the header goes on from
+    // where it stopped, as after a pause.
+    void expectNoFramesWhileUnseen(const std::function<void()>& hide, const std::function<void()>& showAgain) const {
+        auto& app = AppKit::NSApplication::shared();
+        auto controller = header();
+        ASSERT_TRUE(controller && controller->renderer());
+        ASSERT_TRUE(moves()) << "the header animates in front";
+
+        hide();
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !shown(); })) << "the desktop shows none of it";
+        ASSERT_TRUE(app.isActive() && window->isKeyWindow()) << "it kept the focus";
+        const float stoppedAt = controller->renderer()->time();
+        EXPECT_TRUE(standsStill()) << "no new picture";
+        EXPECT_EQ(controller->renderer()->time(), stoppedAt) << "the header's clock stands still";
+
+        showAgain();
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return shown(); })) << "some of it shows again";
+        ASSERT_TRUE(window->isKeyWindow());
+        show(0.25);
+        EXPECT_NEAR(controller->renderer()->time(), stoppedAt + 0.25, 0.02) << "on from where it stopped, without a jump";
+        EXPECT_TRUE(moves());
     }
 
     WindowBackends::SDLBackend* sdl = nullptr;
@@ -262,7 +289,6 @@ protected:
         ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return (x = desktop->windowOf(::getpid(), "Vantrel Zellow")) != 0 && inFront(); }));
         xid = std::to_string(x);
     }
-    bool shown() const { return window->occlusionState().contains(AppKit::OcclusionState::visible()); }
     bool inFront() const { return shown() && AppKit::NSApplication::shared().isActive() && window->isKeyWindow(); }
 
     std::optional<OtherXClient> desktop;
@@ -336,6 +362,59 @@ TEST_F(AppWindowWithAWindowManager, BroughtBackAfterHideItStaysShownWhateverSent
         EXPECT_TRUE(moves()) << name;
         EXPECT_TRUE(desktop->isShown(x)) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using TestSupport::MenuDeadline;
+
+// Covered whole by another program's window that stays on top, while it keeps the focus.
+TEST_F(AppWindow, CoveredWholeItDrawsNothingUntilSomeOfItShows) {
+    VZ_REAL_WINDOW_BACKEND(backend);
+    OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    launchShown(*backend);
+    expectNoFramesWhileUnseen([&] { other.cover(); }, [&] { other.unmap(other.window()); });
+}
+
+// Shaded to its title bar by the window manager, which leaves it the focus.
+TEST_F(AppWindowWithAWindowManager, ShadedItDrawsNothingUntilItShowsAgain) {
+    VZ_REAL_WINDOW_BACKEND(backend);
+    VZ_WINDOW_MANAGER(manager);
+    launchInFront(*backend);
+    auto shade = [&](const char* how) { ASSERT_TRUE(WindowManager::run({"wmctrl", "-i", "-r", xid, "-b", std::string(how) + ",shaded"})); };
+    expectNoFramesWhileUnseen([&] { shade("add"); }, [&] { shade("remove"); });
+}
+
+// Its menu open, another program takes the focus: the menu closes with nothing chosen, as the
+// desktop's menus do; the focus given back, the window is as it was before the menu opened.
+TEST_F(AppWindow, ItsMenuClosesWhenAnotherProgramTakesTheFocus) {
+    VZ_REAL_WINDOW_BACKEND(backend);
+    OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    launchShown(*backend);
+    show(0.1);
+    auto& app = AppKit::NSApplication::shared();
+    {
+        MenuDeadline deadline(id);
+        MenuScript script({[&](const AppKit::MenuPresentation&) { other.takeFocus(); }});
+        pushKeys(id, {SDLK_F10});
+        show(0.1);
+        ASSERT_EQ(script.opened(), 1);
+        EXPECT_FALSE(deadline.expired()) << "the menu stayed open";
+    }
+    EXPECT_EQ(AppKit::MenuPresentation::current(), nullptr);
+    EXPECT_FALSE(app.isActive());
+    EXPECT_FALSE(app.aboutPanel() && app.aboutPanel()->isVisible()) << "nothing chosen";
+
+    const auto own = other.windowOf(::getpid());
+    ASSERT_NE(own, 0u);
+    other.giveFocusTo(own);
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return app.isActive() && window->isKeyWindow(); })) << "the focus came back";
+    EXPECT_EQ(AppKit::MenuPresentation::current(), nullptr);
+    EXPECT_TRUE(moves()) << "the header moves again";
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include "AppKit/DesktopEntry.hpp"
 #include "AppKit/NSApplication.hpp"
 #include "AppKit/NSEvent.hpp"
 #include "AppKit/NSPasteboard.hpp"
+#include "AppKit/NSScreen.hpp"
 #include "AppKit/NSWindow.hpp"
 #include "Dispatch/Clock.hpp"
 #include "Host/WindowBackends/DisplayProbe.hpp"
+#include "Host/WindowBackends/X11Window.hpp"
 
 // Last: Xlib's macros (KeyPress, None, ...) would clash with names in the headers above.
 #include <SDL_syswm.h>
@@ -125,6 +128,7 @@ SDLBackend::SDLBackend() {
                                                  return out;
                                              },
                                              [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
+    windowClass_ = AppKit::DesktopEntry::windowClass();
     // Input reaches the application while the main run loop sleeps: it sleeps in SDL's wait,
     // and work queued from other threads wakes it with an event of its own.
     wakeEvent_ = SDL_RegisterEvents(1);
@@ -164,16 +168,20 @@ void SDLBackend::windowDidOrderFront(AppKit::NSWindow& window) {
     if (!entry.sdl) {
         const double scale = window.backingScaleFactor();
         const auto size = window.contentSize();
+        // Made hidden, so that the window manager meets it with its class and place set.
         entry.sdl = SDL_CreateWindow(window.title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      int(size.width * scale + 0.5), int(size.height * scale + 0.5),
-                                     window.isResizable() ? SDL_WINDOW_RESIZABLE : 0);
+                                     SDL_WINDOW_HIDDEN | (window.isResizable() ? SDL_WINDOW_RESIZABLE : 0));
         if (!entry.sdl) {
             windows_.erase(window.windowNumber());
             throw std::runtime_error(std::string("SDL could not open a window: ") + SDL_GetError());
         }
-    } else {
-        SDL_ShowWindow(entry.sdl);
+        if (auto x = X11Window::of(entry.sdl)) {
+            entry.xwindow = x->id();
+            x->prepare(windowClass_, isCentred(window));
+        }
     }
+    SDL_ShowWindow(entry.sdl);
     updateRunLoopSource();
     window.display();
 }
@@ -197,16 +205,28 @@ void SDLBackend::focusWindow(AppKit::NSWindow& window, bool raise) {
     auto it = windows_.find(window.windowNumber());
     if (it == windows_.end() || !it->second.sdl) return;
     SDL_Window* sdl = it->second.sdl;
-    if (raise) {
-        const Uint32 flags = SDL_GetWindowFlags(sdl);
-        if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl);
-        else if (!(flags & SDL_WINDOW_SHOWN)) SDL_ShowWindow(sdl);
-        // Raises it and asks the window manager to activate it.
-        SDL_RaiseWindow(sdl);
-    }
+    const bool shows = !raise || bringToUser(sdl);
     // Where no window manager hands the focus on, the application does. Activated from outside,
     // SDL's own idea of the focus may be stale: its focus-out is only taken in once it pumps.
-    if (raise || SDL_GetKeyboardFocus() != sdl) SDL_SetWindowInputFocus(sdl);
+    // A window not shown yet is the window manager's to focus once it shows it.
+    if (shows && (raise || SDL_GetKeyboardFocus() != sdl)) SDL_SetWindowInputFocus(sdl);
+}
+
+bool SDLBackend::bringToUser(SDL_Window* sdl) {
+    if (auto x = X11Window::of(sdl)) return x->bringToUser();
+    const Uint32 flags = SDL_GetWindowFlags(sdl);
+    if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl);
+    else if (!(flags & SDL_WINDOW_SHOWN)) SDL_ShowWindow(sdl);
+    // Raises it and asks the window manager to activate it.
+    SDL_RaiseWindow(sdl);
+    return true;
+}
+
+bool SDLBackend::isCentred(const AppKit::NSWindow& window) {
+    auto screen = window.screen();
+    if (!screen) return false;
+    const auto frame = window.frame(), area = screen->visibleFrame();
+    return std::abs(frame.midX() - area.midX()) <= 1 && std::abs(frame.midY() - area.midY()) <= 1;
 }
 
 void SDLBackend::raiseWindow(AppKit::NSWindow& window) {
@@ -239,12 +259,8 @@ void SDLBackend::windowDidChangeFrame(AppKit::NSWindow& window) {
 void SDLBackend::windowDidChangeMiniaturized(AppKit::NSWindow& window) {
     auto it = windows_.find(window.windowNumber());
     if (it == windows_.end() || !it->second.sdl) return;
-    if (window.isMiniaturized()) {
-        SDL_MinimizeWindow(it->second.sdl);
-    } else {
-        SDL_RestoreWindow(it->second.sdl);
-        SDL_RaiseWindow(it->second.sdl);
-    }
+    if (window.isMiniaturized()) SDL_MinimizeWindow(it->second.sdl);
+    else bringToUser(it->second.sdl);
 }
 
 void SDLBackend::present(AppKit::NSWindow& window, Entry& entry) {
@@ -304,6 +320,8 @@ bool SDLBackend::admits(const SDL_Event& e) {
     if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& x = e.syswm.msg->msg.x11.event;
     switch (x.type) {
+    // How much of a window shows: to the queue, in order with SDL's own events of its windows.
+    case VisibilityNotify: return true;
     case FocusIn: focusCameIn_ = true; break;
     case KeymapNotify:
         // Sent right after the focus came in: the keys held down at that moment, which another
@@ -335,6 +353,17 @@ void SDLBackend::translate(const SDL_Event& e) {
     };
     switch (e.type) {
     case SDL_QUIT: app.terminate(); break;
+    case SDL_SYSWMEVENT: {
+        if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) break;
+        const XEvent& x = e.syswm.msg->msg.x11.event;
+        if (x.type != VisibilityNotify) break;
+        std::shared_ptr<AppKit::NSWindow> w;
+        for (auto& [number, entry] : windows_)
+            if (entry.xwindow == x.xvisibility.window) w = entry.window.lock();
+        // Shaded to its title bar or covered whole, none of it shows.
+        if (w) w->setCoveredOnDesktop(x.xvisibility.state == VisibilityFullyObscured);
+        break;
+    }
     case SDL_WINDOWEVENT: {
         // A window already gone (its focus leaving as it is destroyed) is no one's concern.
         auto w = windowFor(e.window.windowID);
@@ -361,6 +390,7 @@ void SDLBackend::translate(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             w->setShownOnDesktop(true);
+            w->setCoveredOnDesktop(false);
             if (auto it = windows_.find(w->windowNumber()); it != windows_.end()) present(*w, it->second);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {

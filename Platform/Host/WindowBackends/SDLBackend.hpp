@@ -17,10 +17,13 @@ namespace WindowBackends {
 // Real windows through SDL2: each visible NSWindow gets an SDL window of its content size at
 // its backing scale, shows the window's picture after every redraw, and turns SDL's mouse,
 // wheel and key input into the same synthetic events the tests send; while it runs, the general
-// pasteboard is the desktop's clipboard. The desktop's focus makes the application active and a
-// window key (and its leaving all of them resigns), a minimised or hidden window is not shown on
-// the desktop until the desktop restores it (which ends a Hide too), and the key window of the
-// active application holds the keyboard focus. A key already held down when the focus comes to
+// pasteboard is the desktop's clipboard. The window manager places a new window (one its program
+// centred stays in the middle), and its class is the running program's (DesktopEntry). The
+// desktop's focus makes the application active and a window key (and its leaving all of them
+// resigns), a minimised, hidden, shaded or wholly covered window is not shown on the desktop
+// until some of it shows again (a restore ends a Hide too), and the key window of the active
+// application holds the keyboard focus; brought to the front, a window is brought to the user
+// from wherever the desktop keeps it, another workspace too. A key already held down when the focus comes to
 // one of its windows was pressed elsewhere: what it repeats is no key press here, until it is
 // released. While it shows windows, the main run loop sleeps in SDL's wait for input. Main
 // thread only.
@@ -53,6 +56,7 @@ public:
 private:
     struct Entry {
         SDL_Window* sdl = nullptr;
+        unsigned long xwindow = 0;  // the X window SDL shows it in, when it shows it through X
         std::weak_ptr<AppKit::NSWindow> window;
         std::uint64_t pictures = 0;
     };
@@ -64,6 +68,10 @@ private:
     // The run loop waits in SDL while there is a window to wake it.
     void updateRunLoopSource();
     std::shared_ptr<AppKit::NSWindow> windowFor(unsigned sdlWindowID) const;
+    // Restored, raised and activated, on its workspace; whether it shows now.
+    static bool bringToUser(SDL_Window* window);
+    // Placed in the middle of its screen by its program (NSWindow::center).
+    static bool isCentred(const AppKit::NSWindow& window);
     // SDL's event filter: false for an event that is not to reach the queue.
     static int admit(void* backend, SDL_Event* event);
     bool admits(const SDL_Event& event);
@@ -73,6 +81,7 @@ private:
     std::uint32_t wakeEvent_ = 0;
     bool focusLeft_ = false;
     long clipboardConnection_ = 0;
+    std::string windowClass_;
     // X's key codes held down when the focus last came in, and not released since.
     std::bitset<256> heldFromElsewhere_;
     bool focusCameIn_ = false;  // the next keymap the display reports is the one it came in to
