@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +28,7 @@
 #include "SwiftUI/NSHostingView.hpp"
 #include "TestSupport/OtherXClient.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
+#include "TestSupport/SpawnProcess.hpp"
 #include "TestSupport/WindowManager.hpp"
 #include "Vantrel_Zellow_Extension/Engine/Settings.hpp"
 
@@ -566,6 +570,50 @@ TEST_F(DesktopEntryWithAWindowManager, NamesTheClassOfTheApplicationsWindows) {
     auto entry = AppKit::DesktopEntry::read(file);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->startupWMClass, desktop.classOf(main));
+}
+
+// A display that goes away (the X server ends, as at the end of a session) ends the
+// application, and it does not hang on its way out asking the display to close its windows.
+// Whether SDL asks depends on what it reads from the dead connection (memory it never filled),
+// so the test goes round several times.
+class LostDisplay : public ProgramTest {
+protected:
+    // A display of its own that the test ends: the server and the display's name, or -1.
+    static std::pair<pid_t, std::string> startServer() {
+        int ready[2];
+        if (::pipe(ready) != 0) return {-1, ""};
+        const pid_t server = TestSupport::spawnProcess({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        ::close(ready[1]);
+        std::string number;
+        char c;
+        while (server > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(ready[0]);
+        return {server, ":" + number};
+    }
+    // Whether the program shows a window on `display`, as another program there sees it.
+    static bool showsAWindow(const std::string& display, pid_t pid) {
+        const char* before = std::getenv("DISPLAY");
+        const std::string kept = before ? before : "";
+        ::setenv("DISPLAY", display.c_str(), 1);
+        TestSupport::OtherXClient desktop;
+        if (kept.empty()) ::unsetenv("DISPLAY");
+        else ::setenv("DISPLAY", kept.c_str(), 1);
+        return desktop.connected() && eventually([&] { return desktop.windowOf(pid, "Vantrel Zellow") != 0; }, 60);
+    }
+};
+
+TEST_F(LostDisplay, TheApplicationEndsWithItsDisplay) {
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto [server, display] = startServer();
+        if (server < 0) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_NE(display, ":") << "Xvfb started no display";
+        auto app = start({"--seconds", "120"}, "sdl", {{"DISPLAY", display}});
+        EXPECT_TRUE(showsAWindow(display, app->pid())) << app->err();
+        ::kill(server, SIGTERM);
+        ::waitpid(server, nullptr, 0);
+        ASSERT_EQ(app->wait(60), 1) << "it ends with an error, not hanging: " << app->err();
+    }
 }
 
 }  // namespace

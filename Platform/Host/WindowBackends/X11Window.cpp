@@ -6,12 +6,22 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <initializer_list>
 #include <string>
 
 namespace WindowBackends {
 
 namespace {
+
+std::atomic<bool> lost{false};
+XIOErrorHandler beforeLost = nullptr;
+
+int onLostDisplay(Display* display) {
+    lost.store(true);
+    // Xlib's own says which display broke and ends the process.
+    return beforeLost ? beforeLost(display) : 0;
+}
 
 // A window's 32-bit cardinal property (a workspace number); absent when it has none.
 std::optional<unsigned long> cardinal(Display* display, Window window, const char* name) {
@@ -53,6 +63,12 @@ Bool isChangeOf(Display*, XEvent* event, XPointer arg) {
 }
 
 }  // namespace
+
+void X11Window::noteALostDisplay() {
+    if (XIOErrorHandler before = XSetIOErrorHandler(&onLostDisplay); before != &onLostDisplay) beforeLost = before;
+}
+
+bool X11Window::displayLost() { return lost.load(); }
 
 std::optional<X11Window> X11Window::of(SDL_Window* window) {
     SDL_SysWMinfo info;

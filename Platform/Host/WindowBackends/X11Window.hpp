@@ -15,6 +15,12 @@ public:
     // Absent when SDL shows the window through something other than X.
     static std::optional<X11Window> of(SDL_Window* window);
 
+    // From now on a connection to the display that breaks (the server ended) is noted before
+    // Xlib ends the process as it does, so that what runs at exit asks nothing of the display:
+    // each request on a broken connection would wait for an answer for ever.
+    static void noteALostDisplay();
+    static bool displayLost();
+
     unsigned long id() const { return window_; }
 
     // Before the window is first mapped: the class the desktop groups it by (WM_CLASS, both
