@@ -116,6 +116,9 @@ std::optional<Triangle> setUp(const MTLViewport& vp, const MTLTexture& target, c
 }
 
 constexpr int kRowsPerBand = 8;
+// A thread more for every this many pixels: below, waking one and moving its rows between
+// caches costs more CPU than the thread saves time.
+constexpr double kPixelsPerThread = 256 * 1024;
 
 }  // namespace
 
@@ -147,6 +150,7 @@ void Rasterizer::draw(const DrawState& state, MTLTexture& target, MTLPrimitiveTy
     const MTLPixelFormat format = target.pixelFormat();
     const float4 cleared = MTLTexture::quantize(format, state.clear.value_or(float4{}));
     const int bands = (rowsEnd - rowsBegin + kRowsPerBand - 1) / kRowsPerBand;
+    const int threads = int(std::ceil(double(rowsEnd - rowsBegin) * target.width() / kPixelsPerThread));
 
     pool_.run(bands, [&](int band) {
         const int yStart = rowsBegin + band * kRowsPerBand, yEnd = std::min(rowsEnd, yStart + kRowsPerBand);
@@ -196,7 +200,7 @@ void Rasterizer::draw(const DrawState& state, MTLTexture& target, MTLPrimitiveTy
         }
         if (state.finishedRows) state.finishedRows->rowsFinished(target, yStart, yEnd);
         fragments_.fetch_add(shaded, std::memory_order_relaxed);
-    });
+    }, threads);
 }
 
 }  // namespace Metal

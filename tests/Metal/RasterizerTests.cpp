@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -194,15 +196,42 @@ TEST_F(Rasterizing, TheViewportLimitsTheDrawAndTheRestKeepsTheClearColour) {
     EXPECT_EQ(target->read(6, 7).z, 1.0f);
 }
 
+// Large enough to be shared out among four threads.
 TEST_F(Rasterizing, TheNumberOfThreadsDoesNotChangeThePicture) {
+    constexpr int w = 1031, h = 1029;
     auto state = pipeline("testVaryingFragment");
     device->setRasterThreadCount(1);
-    auto one = drawQuad(123, 77, state);
+    auto one = drawQuad(w, h, state);
     device->setRasterThreadCount(4);
     EXPECT_EQ(device->rasterThreadCount(), 4);
-    auto four = drawQuad(123, 77, state);
-    for (int y = 0; y < 77; ++y)
-        for (int x = 0; x < 123; ++x) ASSERT_EQ(std::memcmp(&one->texels()[std::size_t(y * 123 + x)], &four->texels()[std::size_t(y * 123 + x)], sizeof(float4)), 0);
+    auto four = drawQuad(w, h, state);
+    EXPECT_EQ(std::memcmp(one->texels().data(), four->texels().data(), sizeof(float4) * w * h), 0);
+}
+
+// Threads are woken for a draw only when it is large enough to pay for them: a header's worth
+// of pixels is shaded by the thread that commits, whatever the device has.
+TEST_F(Rasterizing, ASmallDrawStaysOnTheCommittingThread) {
+    static std::mutex mutex;
+    static std::set<std::thread::id> threads;
+    struct Shader {
+        static void run(const FragmentSpan& span, const ShaderArguments&, float4* out) {
+            {
+                std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            }
+            for (int i = 0; i < span.count; ++i) out[i] = {1, 1, 1, 1};
+        }
+    };
+    static const RegisterShader registration("testThreadFragment", FragmentShader{&paintPosition, &Shader::run});
+    auto library = device->newDefaultLibrary(*bundleWithLibrary("threads", "library Threads\nfunction testQuadVertex\nfunction testThreadFragment\n"));
+    MTLRenderPipelineDescriptor d;
+    d.vertexFunction = library->newFunction("testQuadVertex");
+    d.fragmentFunction = library->newFunction("testThreadFragment");
+    d.colorAttachments[0].pixelFormat = MTLPixelFormat::rgba16Float;
+    auto state = device->newRenderPipelineState(d);
+    device->setRasterThreadCount(4);
+    for (int frame = 0; frame < 20; ++frame) drawQuad(400, 300, state);
+    EXPECT_EQ(threads, std::set{std::this_thread::get_id()});
 }
 
 // Inline bytes are copied at the call; buffers are read when the work runs.
