@@ -56,13 +56,16 @@ BENCHMARK(WaveformFrame)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PresentForDisplay(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
     auto layer = QuartzCore::CAMetalLayer::make();
     layer->setColorspace(CoreGraphics::CGColorSpace::extendedLinearSRGB);
-    Metal::MTLTexture texture(Metal::MTLTextureDescriptor::texture2D(Metal::MTLPixelFormat::rgba16Float, 800, 1144));
+    Metal::MTLTexture texture(Metal::MTLTextureDescriptor::texture2D(Metal::MTLPixelFormat::rgba16Float, width, height));
     texture.fill({0.2f, 0.5f, 1.5f, 1.0f});
     for (auto _ : state) benchmark::DoNotOptimize(layer->displayImage(texture));
+    state.counters["per_pixel"] =
+        benchmark::Counter(double(width) * height, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(PresentForDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(PresentForDisplay)->ArgNames({"width", "height"})->Args({400, 300})->Args({800, 1144})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

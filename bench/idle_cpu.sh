@@ -53,7 +53,8 @@ trap cleanup EXIT
 # The window manager reads its theme from the system's folders, not the scratch ones.
 XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# xprop says "no such atom on any window" until the manager is up: wait for the id itself.
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 kill -0 "${pids[-1]}" 2>/dev/null || { echo "the window manager did not start" >&2; exit 1; }
 xlogo -geometry 1280x1024+0+0 >/dev/null 2>&1 &
 pids+=($!)
@@ -84,7 +85,7 @@ front() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowac
 read -r window pid < <(start "$app" --seconds $((6 * span + 30)))
 sleep 1
 front "$window"
-report "app in front" "$(measure "$pid")" "<= 35"
+report "app in front" "$(measure "$pid")" "<= 25"
 front "$other"
 report "app behind xlogo" "$(measure "$pid")" "<= 2"
 front "$window"

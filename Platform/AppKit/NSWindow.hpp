@@ -246,6 +246,8 @@ public:
     const CoreGraphics::DisplayList& displayList() const { return displayList_; }
     // The content as pixels at the backing scale factor (drawing first when never drawn).
     std::shared_ptr<CoreGraphics::CGImage> snapshot();
+    // What made the snapshots, and what it drew for the last.
+    const CoreGraphics::RasterCache& rasterCache() const { return raster_; }
     // Painted behind the content view; the system's window background unless set.
     std::shared_ptr<NSColor> backgroundColor() const;
     void setBackgroundColor(std::shared_ptr<NSColor> color);

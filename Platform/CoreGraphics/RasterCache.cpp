@@ -35,6 +35,7 @@ void RasterCache::clear() {
     list_.clear();
     image_.reset();
     drawn_.clear();
+    pictures_.clear();
 }
 
 std::shared_ptr<CGImage> RasterCache::renderAll(const DisplayList& list, CGSize size, CGFloat scale, bool flipped) {
@@ -114,7 +115,8 @@ std::shared_ptr<CGImage> RasterCache::render(const DisplayList& list, CGSize siz
     if (places.empty()) return image_;
     // Pictures handed out stay as they were.
     if (image_.use_count() > 1) image_ = std::make_shared<CGImage>(*image_);
-    RasterPlayer::play(list, *image_, device, places);
+    RasterPlayer::play(list, *image_, device, places, &pictures_);
+    pictures_.dropUnused();
     list_ = list;
     return image_;
 }

@@ -4,6 +4,7 @@
 
 #include "CoreGraphics/CGImage.hpp"
 #include "CoreGraphics/DisplayList.hpp"
+#include "CoreGraphics/RasterPlayer.hpp"
 
 namespace CoreGraphics {
 
@@ -21,6 +22,9 @@ public:
     // The pixel rectangles the last render() drew (one for the whole picture, none when
     // nothing had changed).
     const std::vector<CGRect>& lastDrawn() const { return drawn_; }
+    // The layers drawn again are drawn from pictures kept from the frame before where they are
+    // what they were: the same pixels, without their text and shadows made anew.
+    const RasterPlayer::LayerPictures& layerPictures() const { return pictures_; }
     void clear();
 
 private:
@@ -34,6 +38,7 @@ private:
     CGFloat scale_ = 0;
     bool flipped_ = false;
     std::vector<CGRect> drawn_;
+    RasterPlayer::LayerPictures pictures_;
 };
 
 }  // namespace CoreGraphics

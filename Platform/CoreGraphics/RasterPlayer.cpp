@@ -156,10 +156,76 @@ LayerPixels layerPixels(const DisplayList& list, const CGAffineTransform& base) 
     return result;
 }
 
+}  // namespace
+
+// What a layer in no other left: its picture and its shadow's mask, as they were composited.
+// They depend on the layer's operations, the clip in force where it begins and where in the
+// picture it is drawn, and nothing under it.
+struct RasterPlayer::LayerPictures::Store {
+    struct Key {
+        std::vector<DisplayOp> ops;  // from its BeginLayer to its EndLayer
+        std::vector<Op::Clip> clips;
+        CGAffineTransform base;
+        CGRect whole;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct Kept {
+        Key key;
+        cairo_pattern_t* picture = nullptr;
+        cairo_pattern_t* shadowMask = nullptr;  // none when nothing casts a shadow
+        bool used = true;
+    };
+    std::vector<Kept> kept;
+    std::size_t drawn = 0, reused = 0;
+
+    ~Store() { clear(); }
+    Kept* find(const Key& key) {
+        for (Kept& k : kept)
+            if (k.key == key) return &k;
+        return nullptr;
+    }
+    void keep(Key key, cairo_pattern_t* picture, cairo_pattern_t* shadowMask) {
+        kept.push_back({std::move(key), cairo_pattern_reference(picture), shadowMask ? cairo_pattern_reference(shadowMask) : nullptr});
+    }
+    static void release(Kept& k) {
+        cairo_pattern_destroy(k.picture);
+        if (k.shadowMask) cairo_pattern_destroy(k.shadowMask);
+    }
+    void dropUnused() {
+        std::erase_if(kept, [](Kept& k) {
+            if (!k.used) release(k);
+            return !k.used;
+        });
+        for (Kept& k : kept) k.used = false;
+    }
+    void clear() {
+        for (Kept& k : kept) release(k);
+        kept.clear();
+    }
+};
+
+RasterPlayer::LayerPictures::LayerPictures() : store_(std::make_unique<Store>()) {}
+RasterPlayer::LayerPictures::~LayerPictures() = default;
+std::size_t RasterPlayer::LayerPictures::drawn() const { return store_->drawn; }
+std::size_t RasterPlayer::LayerPictures::reused() const { return store_->reused; }
+void RasterPlayer::LayerPictures::dropUnused() { store_->dropUnused(); }
+void RasterPlayer::LayerPictures::clear() { store_->clear(); }
+
+namespace {
+
+using LayerStore = RasterPlayer::LayerPictures::Store;
+
 class Player {
 public:
-    Player(cairo_t* cr, CGAffineTransform base, std::vector<std::optional<CGRect>> layerBounds = {})
-        : cr_(cr), base_(base), layerBounds_(std::move(layerBounds)) {}
+    Player(cairo_t* cr, CGAffineTransform base, const LayerPixels& layers, LayerStore* store)
+        : cr_(cr), base_(base), layerBounds_(layers.contents), outermost_(layers.outermost), store_(store) {}
+
+    // Plays the list's operations in order; a layer whose kept picture is used is passed over.
+    void play(const DisplayList& list) {
+        list_ = &list;
+        for (index_ = 0; index_ < list.ops.size(); ++index_) std::visit(*this, list.ops[index_]);
+        finish();
+    }
 
     void operator()(const Op::Save&) {
         cairo_save(cr_);
@@ -169,8 +235,10 @@ public:
         if (depth_ == 0) return;
         cairo_restore(cr_);
         --depth_;
+        std::erase_if(clips_, [&](const auto& c) { return c.first > depth_; });
     }
     void operator()(const Op::Clip& o) {
+        clips_.emplace_back(depth_, o);
         auto m = o.transform.concatenating(base_);
         if (!invertible(m)) {
             cairo_reset_clip(cr_);
@@ -336,12 +404,13 @@ public:
     void operator()(const Op::BeginLayer& o) {
         // Groups are placed in device space: the shadow below works on their pixels.
         cairo_identity_matrix(cr_);
-        Layer layer{o, depth_, {}, false};
+        Layer layer{o, depth_, {}, false, clips_.size(), std::nullopt};
         // Where a group the size of the whole would be: its edges are where its shadow's blur
         // stops.
         double x0, y0, x1, y1;
         cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
         layer.whole = CGRect{x0, y0, x1 - x0, y1 - y0}.integral();
+        if (layers_.empty() && store_ && list_ && playKept(o, layer)) return;
         const std::size_t index = nextLayer_++;
         if (index < layerBounds_.size() && layerBounds_[index]) {
             // A group only as large as what it holds: filling, compositing and shadowing a
@@ -363,13 +432,17 @@ public:
         Layer layer = layers_.back();
         layers_.pop_back();
         while (depth_ > layer.depth) (*this)(Op::Restore{});
+        // The group's end restores the clip it began with.
+        if (clips_.size() > layer.clipsAtBegin) clips_.resize(layer.clipsAtBegin);
         cairo_identity_matrix(cr_);
         cairo_pattern_t* picture = cairo_pop_group(cr_);
         if (layer.bounded) cairo_restore(cr_);
-        if (layer.begin.shadow)
-            drawShadow(picture, *layer.begin.shadow, layer.begin.transform.concatenating(base_), layer.begin.alpha, layer.whole);
-        cairo_set_source(cr_, picture);
-        cairo_paint_with_alpha(cr_, layer.begin.alpha);
+        cairo_pattern_t* shadowMask =
+            layer.begin.shadow ? shadowOf(picture, *layer.begin.shadow, layer.begin.transform.concatenating(base_), layer.whole)
+                               : nullptr;
+        composite(layer.begin, picture, shadowMask);
+        if (layer.key && store_) store_->keep(std::move(*layer.key), picture, shadowMask);
+        if (shadowMask) cairo_pattern_destroy(shadowMask);
         cairo_pattern_destroy(picture);
     }
     void finish() {
@@ -391,17 +464,27 @@ private:
     }
     void end() { cairo_restore(cr_); }
 
-    // The picture's alpha, blurred (three box passes) and moved, filled with the colour. The
-    // blur is the one a group the size of `whole` gives, worked out only near what is painted:
-    // further away every sample is zero.
-    void drawShadow(cairo_pattern_t* picture, const Shadow& sh, const CGAffineTransform& m, double alpha, const CGRect& whole) {
+    // A layer's picture over its shadow (the shadow's colour through its mask).
+    void composite(const Op::BeginLayer& layer, cairo_pattern_t* picture, cairo_pattern_t* shadowMask) {
+        if (layer.shadow && shadowMask) {
+            setColor(cr_, layer.shadow->color, layer.alpha);
+            cairo_mask(cr_, shadowMask);
+        }
+        cairo_set_source(cr_, picture);
+        cairo_paint_with_alpha(cr_, layer.alpha);
+    }
+
+    // The mask of the picture's shadow: its alpha, blurred (three box passes) and moved; none
+    // when nothing casts one. The blur is the one a group the size of `whole` gives, worked
+    // out only near what is painted: further away every sample is zero.
+    cairo_pattern_t* shadowOf(cairo_pattern_t* picture, const Shadow& sh, const CGAffineTransform& m, const CGRect& whole) {
         cairo_surface_t* src = nullptr;
         if (cairo_pattern_get_surface(picture, &src) != CAIRO_STATUS_SUCCESS ||
             cairo_surface_get_type(src) != CAIRO_SURFACE_TYPE_IMAGE)
-            return;
+            return nullptr;
         cairo_surface_flush(src);
         const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
-        if (w <= 0 || h <= 0) return;
+        if (w <= 0 || h <= 0) return nullptr;
         const unsigned char* in = cairo_image_surface_get_data(src);
         const int inStride = cairo_image_surface_get_stride(src);
         auto alphaAt = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(in + size_t(y) * inStride)[x] >> 24; };
@@ -412,12 +495,12 @@ private:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (alphaAt(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
-        if (x0 >= x1) return;  // nothing casts a shadow
+        if (x0 >= x1) return nullptr;  // nothing casts a shadow
         const ShadowReach reach = shadowReach(sh, m);
         const CGRect area = CGRect{x0 - dx, y0 - dy, double(x1 - x0), double(y1 - y0)}
                                 .insetBy(-reach.margin(), -reach.margin())
                                 .intersection(whole);
-        if (area.isEmpty()) return;
+        if (area.isEmpty()) return nullptr;
         const int ax = int(area.minX()), ay = int(area.minY()), aw = int(area.width()), ah = int(area.height());
         const int ox = int(std::lround(dx)), oy = int(std::lround(dy));
         std::vector<float> a(size_t(aw) * size_t(ah), 0.0f);
@@ -441,10 +524,8 @@ private:
         cairo_pattern_get_matrix(picture, &pm);
         cairo_matrix_translate(&pm, -reach.dx, -reach.dy);
         cairo_pattern_set_matrix(mp, &pm);
-        setColor(cr_, sh.color, alpha);
-        cairo_mask(cr_, mp);
-        cairo_pattern_destroy(mp);
         cairo_surface_destroy(mask);
+        return mp;
     }
     static void blur(std::vector<float>& a, int w, int h, int r) {
         auto pass = [&](int n, int m, auto at) {  // n lines of m samples
@@ -470,14 +551,52 @@ private:
         int depth = 0;
         CGRect whole;          // device pixels a group of the whole would cover
         bool bounded = false;  // drawn in a group only as large as what it holds
+        std::size_t clipsAtBegin = 0;
+        std::optional<LayerStore::Key> key;  // to keep its picture under
     };
+
+    // For a layer in no other: true when it is done with, as it paints nothing here or from
+    // the picture kept for it; otherwise it is to be drawn, and kept under `layer.key`.
+    bool playKept(const Op::BeginLayer& o, Layer& layer) {
+        const auto span = std::find_if(outermost_.begin(), outermost_.end(),
+                                       [&](const RasterPlayer::LayerSpan& l) { return l.begin == index_; });
+        const std::size_t first = nextLayer_;
+        if (span == outermost_.end() || !span->pixels || first >= layerBounds_.size() || !layerBounds_[first]) return false;
+        const auto ops = list_->ops.begin();
+        auto passOver = [&] {
+            nextLayer_ += std::size_t(std::count_if(ops + std::ptrdiff_t(span->begin), ops + std::ptrdiff_t(span->end),
+                                                    [](const DisplayOp& op) { return std::holds_alternative<Op::BeginLayer>(op); }));
+            index_ = span->end - 1;  // the loop goes on after the layer
+            return true;
+        };
+        if (span->pixels->intersection(layer.whole).isEmpty()) return passOver();
+        // What the layer draws may reach (its group and its shadow's blur), and of that what
+        // this play has: the picture depends on where it is drawn no further.
+        const CGRect reach = span->pixels->unionWith(layerBounds_[first]->insetBy(-4, -4)).integral();
+        LayerStore::Key key{{ops + std::ptrdiff_t(span->begin), ops + std::ptrdiff_t(span->end)}, {}, base_, layer.whole.intersection(reach)};
+        for (const auto& c : clips_) key.clips.push_back(c.second);
+        if (LayerStore::Kept* kept = store_->find(key)) {
+            composite(o, kept->picture, kept->shadowMask);
+            kept->used = true;
+            ++store_->reused;
+            return passOver();
+        }
+        ++store_->drawn;
+        layer.key = std::move(key);
+        return false;
+    }
 
     cairo_t* cr_;
     CGAffineTransform base_;
-    std::vector<std::optional<CGRect>> layerBounds_;
+    const std::vector<std::optional<CGRect>>& layerBounds_;
+    const std::vector<RasterPlayer::LayerSpan>& outermost_;
+    LayerStore* store_;
+    const DisplayList* list_ = nullptr;
+    std::size_t index_ = 0;  // of the operation being played
     std::size_t nextLayer_ = 0;
     int depth_ = 0;
     std::vector<Layer> layers_;
+    std::vector<std::pair<int, Op::Clip>> clips_;  // in force, with the save depth each was made at
 };
 
 }  // namespace
@@ -490,7 +609,8 @@ CGAffineTransform RasterPlayer::deviceTransform(CGSize size, CGFloat scale, bool
 
 namespace {
 // Plays the list into a bitmap that holds the pixels of `area` of a larger picture.
-void playInto(const DisplayList& list, CGImage& target, const CGAffineTransform& deviceFromBase, CGPoint areaOrigin) {
+void playInto(const DisplayList& list, CGImage& target, const CGAffineTransform& deviceFromBase, CGPoint areaOrigin,
+              LayerStore* store = nullptr) {
     if (target.width() == 0 || target.height() == 0) return;
     cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
                                                              CAIRO_FORMAT_ARGB32, target.width(), target.height(),
@@ -498,9 +618,8 @@ void playInto(const DisplayList& list, CGImage& target, const CGAffineTransform&
     cairo_surface_set_device_offset(s, -areaOrigin.x, -areaOrigin.y);
     cairo_t* cr = cairo_create(s);
     {
-        Player player(cr, deviceFromBase, layerPixels(list, deviceFromBase).contents);
-        for (auto& op : list.ops) std::visit(player, op);
-        player.finish();
+        const LayerPixels layers = layerPixels(list, deviceFromBase);
+        Player(cr, deviceFromBase, layers, store).play(list);
     }
     cairo_destroy(cr);
     cairo_surface_flush(s);
@@ -513,7 +632,7 @@ void RasterPlayer::play(const DisplayList& list, CGImage& target, const CGAffine
 }
 
 void RasterPlayer::play(const DisplayList& list, CGImage& target, const CGAffineTransform& deviceFromBase,
-                        const std::vector<CGRect>& onlyIn) {
+                        const std::vector<CGRect>& onlyIn, LayerPictures* pictures) {
     // Cairo's scan conversion clamps shapes at the edges of the surface it draws into (and a
     // clip changes how it composites), which can move edge pixels by a bit: each area is drawn
     // with a margin into a bitmap of its own, and only the area's pixels are kept.
@@ -524,7 +643,7 @@ void RasterPlayer::play(const DisplayList& list, CGImage& target, const CGAffine
         if (area.isEmpty()) continue;
         const CGRect drawn = area.insetBy(-margin, -margin).intersection(whole);
         CGImage part(int(drawn.width()), int(drawn.height()));
-        playInto(list, part, deviceFromBase, drawn.origin);
+        playInto(list, part, deviceFromBase, drawn.origin, pictures ? pictures->store_.get() : nullptr);
         const int dx = int(area.minX() - drawn.minX()), dy = int(area.minY() - drawn.minY());
         for (int y = 0; y < int(area.height()); ++y)
             std::copy_n(part.data() + std::size_t(y + dy) * std::size_t(part.width()) + std::size_t(dx), std::size_t(area.width()),

@@ -13,6 +13,32 @@ class RasterPlayer {
 public:
     static constexpr int maxPixelsPerSide = 16384;
 
+    // Pictures of transparency layers kept from one play to the next. A layer in no other whose
+    // operations, clip and place in the picture are those of a kept one is not drawn again:
+    // its kept picture and shadow are composited as they were, to the same pixels. Layers
+    // hold what does not change between frames (a title and its shadows over an animation).
+    // Not thread-safe.
+    class LayerPictures {
+    public:
+        LayerPictures();
+        ~LayerPictures();
+        LayerPictures(const LayerPictures&) = delete;
+        LayerPictures& operator=(const LayerPictures&) = delete;
+
+        // Since made: layers drawn afresh, and layers whose kept picture was used.
+        std::size_t drawn() const;
+        std::size_t reused() const;
+        // Forgets the pictures no play used since the last call.
+        void dropUnused();
+        void clear();
+
+        struct Store;  // what is kept, as the player keeps it
+
+    private:
+        friend class RasterPlayer;
+        std::unique_ptr<Store> store_;
+    };
+
     // A fresh bitmap of size x scale pixels (transparent, or `background`), with the list
     // played into it. The list's base space is `size` points, y-up unless `flipped`. A side
     // that is not a number, not positive or above maxPixelsPerSide gives an empty bitmap.
@@ -24,7 +50,7 @@ public:
     // The same, limited to whole-pixel rectangles of the bitmap, which are cleared first: what
     // a full play would leave there, and nothing outside them changes.
     static void play(const DisplayList& list, CGImage& target, const CGAffineTransform& deviceFromBase,
-                     const std::vector<CGRect>& onlyIn);
+                     const std::vector<CGRect>& onlyIn, LayerPictures* pictures = nullptr);
     // The pixels (y-down) an operation may paint, outset for antialiasing; empty for those
     // that paint nothing themselves (state, clips); none when that cannot be told (layers).
     static std::optional<CGRect> paintedPixels(const DisplayOp& op, const CGAffineTransform& deviceFromBase);

@@ -37,15 +37,28 @@ void MTLCommandBuffer::execute(const MTLRenderCommandEncoder& encoder) {
     const auto& attachment = encoder.descriptor().colorAttachments[0];
     MTLTexture* target = attachment.texture.get();
     if (!target) return;
-    if (attachment.loadAction == MTLLoadAction::clear) {
-        const auto& c = attachment.clearColor;
-        target->fill({float(c.red), float(c.green), float(c.blue), float(c.alpha)});
+    target->willChange();
+    // The draw that finishes the pass: the last one whose pipeline draws into this target.
+    std::size_t lastDraw = encoder.commands().size();
+    {
+        const MTLRenderPipelineState* pipeline = nullptr;
+        for (std::size_t i = 0; i < encoder.commands().size(); ++i) {
+            const auto& c = encoder.commands()[i];
+            if (c.kind == Kind::setRenderPipelineState) pipeline = c.pipeline.get();
+            if (c.kind == Kind::drawPrimitives && pipeline && pipeline->colorPixelFormat() == target->pixelFormat()) lastDraw = i;
+        }
     }
     // The default viewport covers the whole target.
     DrawState state;
+    // The first draw clears as it goes, while the rows are in the cache.
+    if (attachment.loadAction == MTLLoadAction::clear) {
+        const auto& c = attachment.clearColor;
+        state.clear = shading::float4{float(c.red), float(c.green), float(c.blue), float(c.alpha)};
+    }
     state.viewport = {0, 0, double(target->width()), double(target->height()), 0, 1};
     std::shared_ptr<MTLRenderPipelineState> pipeline;
-    for (const auto& c : encoder.commands()) {
+    for (std::size_t i = 0; i < encoder.commands().size(); ++i) {
+        const auto& c = encoder.commands()[i];
         switch (c.kind) {
             case Kind::setRenderPipelineState:
                 pipeline = c.pipeline;
@@ -72,13 +85,16 @@ void MTLCommandBuffer::execute(const MTLRenderCommandEncoder& encoder) {
                 // A pipeline made for another pixel format cannot draw into this target.
                 if (!pipeline || pipeline->colorPixelFormat() != target->pixelFormat()) break;
                 state.vertex = pipeline->vertexFunction();
-                state.fragment = pipeline->fragmentFunction();
+                state.fragment = pipeline->fragmentShader().span;
+                state.finishedRows = i == lastDraw ? target->observer().get() : nullptr;
                 rasterizer_->draw(state, *target, c.primitive, c.vertexStart, c.vertexCount);
+                state.clear.reset();
                 break;
             case Kind::endEncoding:
                 break;
         }
     }
+    if (state.clear) target->fill(*state.clear);
 }
 
 void MTLCommandBuffer::commit() {

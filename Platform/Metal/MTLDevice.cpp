@@ -79,15 +79,16 @@ std::shared_ptr<MTLRenderPipelineState> MTLDevice::newRenderPipelineState(const 
         throw pipelineError(MTLRenderPipelineErrorInvalidInput, "\"" + d.vertexFunction->name() + "\" is a " +
                                                                     typeName(d.vertexFunction->functionType()) +
                                                                     " function, not a vertex function");
-    if (d.fragmentFunction->functionType() != MTLFunctionType::fragment || !d.fragmentFunction->entry().fragment)
+    if (d.fragmentFunction->functionType() != MTLFunctionType::fragment || !d.fragmentFunction->entry().fragmentSpan)
         throw pipelineError(MTLRenderPipelineErrorInvalidInput, "\"" + d.fragmentFunction->name() + "\" is a " +
                                                                     typeName(d.fragmentFunction->functionType()) +
                                                                     " function, not a fragment function");
     MTLPixelFormat format = d.colorAttachments[0].pixelFormat;
     if (format != MTLPixelFormat::bgra8Unorm && format != MTLPixelFormat::rgba16Float)
         throw pipelineError(MTLRenderPipelineErrorUnsupported, "colour attachment 0 has no pixel format that can be drawn into");
+    const ShaderFunctionEntry& fragment = d.fragmentFunction->entry();
     return std::make_shared<MTLRenderPipelineState>(d.label, d.vertexFunction->entry().vertex,
-                                                    d.fragmentFunction->entry().fragment, format);
+                                                    FragmentShader{fragment.fragment, fragment.fragmentSpan}, format);
 }
 
 void MTLDevice::setRasterThreadCount(int threads) { rasterizer_->setThreadCount(threads); }

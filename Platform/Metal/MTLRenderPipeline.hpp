@@ -24,17 +24,17 @@ public:
 // A checked, immutable pipeline made by MTLDevice::newRenderPipelineState.
 class MTLRenderPipelineState {
 public:
-    MTLRenderPipelineState(std::string label, VertexFunction vertex, FragmentFunction fragment, MTLPixelFormat format)
+    MTLRenderPipelineState(std::string label, VertexFunction vertex, FragmentShader fragment, MTLPixelFormat format)
         : label_(std::move(label)), vertex_(vertex), fragment_(fragment), format_(format) {}
     const std::string& label() const { return label_; }
     VertexFunction vertexFunction() const { return vertex_; }
-    FragmentFunction fragmentFunction() const { return fragment_; }
+    const FragmentShader& fragmentShader() const { return fragment_; }
     MTLPixelFormat colorPixelFormat() const { return format_; }
 
 private:
     std::string label_;
     VertexFunction vertex_;
-    FragmentFunction fragment_;
+    FragmentShader fragment_;
     MTLPixelFormat format_;
 };
 

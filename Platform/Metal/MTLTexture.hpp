@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Metal/MTLTextureObserver.hpp"
 #include "Metal/MTLTypes.hpp"
 #include "Metal/ShaderMath.hpp"
 
@@ -42,23 +43,34 @@ public:
 
     // Rows top first, width() texels each.
     const std::vector<shading::float4>& texels() const { return texels_; }
+    // For a render pass: its observer hears of the change first (willChange()), and the rows are
+    // then written through row().
+    void willChange() {
+        if (observer_) observer_->textureWillChange(*this);
+    }
     shading::float4* row(int y) { return texels_.data() + std::size_t(y) * std::size_t(width_); }
+
+    const std::shared_ptr<MTLTextureObserver>& observer() const { return observer_; }
+    void setObserver(std::shared_ptr<MTLTextureObserver> observer) { observer_ = std::move(observer); }
 
     // What the format does to a value on write.
     static shading::float4 quantize(MTLPixelFormat format, shading::float4 value) {
         if (format == MTLPixelFormat::bgra8Unorm) return quantizeUnorm8(value);
-        // Half floats overflow to infinity past 65504; a NaN stays NaN.
-        auto h = [](float c) { return c > 65504.0f ? INFINITY : (c < -65504.0f ? -INFINITY : c); };
-        return {h(value.x), h(value.y), h(value.z), h(value.w)};
+        return {half(value.x), half(value.y), half(value.z), half(value.w)};
     }
+    // The same for `count` values in place.
+    static void quantize(MTLPixelFormat format, shading::float4* values, std::size_t count);
 
 private:
     static shading::float4 quantizeUnorm8(shading::float4 value);
+    // Half floats overflow to infinity past 65504; a NaN stays NaN.
+    static float half(float c) { return c > 65504.0f ? INFINITY : (c < -65504.0f ? -INFINITY : c); }
 
     int width_, height_;
     MTLPixelFormat format_;
     std::string label_;
     std::vector<shading::float4> texels_;
+    std::shared_ptr<MTLTextureObserver> observer_;
 };
 
 }  // namespace Metal

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "Metal/MTLTexture.hpp"
 #include "Metal/MTLTypes.hpp"
@@ -13,16 +14,21 @@ namespace Metal {
 // What one draw call sees.
 struct DrawState {
     VertexFunction vertex = nullptr;
-    FragmentFunction fragment = nullptr;
+    FragmentSpanFunction fragment = nullptr;
     MTLViewport viewport;
     ShaderArguments vertexArguments;
     ShaderArguments fragmentArguments;
+    // The pass's clear colour when the target is still to be cleared: the draw clears the
+    // whole target, each band of rows just before it shades them.
+    std::optional<shading::float4> clear;
+    // The pass's last draw tells the target's observer of each band of rows it finishes.
+    MTLTextureObserver* finishedRows = nullptr;
 };
 
 // Runs draws on the CPU: the vertex function per vertex, triangles set up in framebuffer
-// coordinates (origin top left, y down), the fragment function at every covered pixel
-// centre with the vertex outputs interpolated, bands of rows spread over the worker pool.
-// Shared by a device and the command buffers it made.
+// coordinates (origin top left, y down), the fragment stage once per run of covered pixel
+// centres in a row, with the vertex outputs interpolated, bands of rows spread over the
+// worker pool. Shared by a device and the command buffers it made.
 class Rasterizer {
 public:
     explicit Rasterizer(int threads) : pool_(threads) {}
@@ -34,12 +40,10 @@ public:
               std::size_t vertexCount);
 
     std::uint64_t drawCount() const { return draws_.load(); }
+    // Pixels shaded.
     std::uint64_t fragmentCount() const { return fragments_.load(); }
 
 private:
-    void triangle(const DrawState& state, MTLTexture& target, const VertexOut& a, const VertexOut& b,
-                  const VertexOut& c);
-
     WorkerPool pool_;
     std::atomic<std::uint64_t> draws_{0};
     std::atomic<std::uint64_t> fragments_{0};

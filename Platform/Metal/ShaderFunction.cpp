@@ -40,13 +40,13 @@ std::vector<std::string> ShaderFunctionRegistry::names() {
 }
 
 RegisterShader::RegisterShader(const char* name, VertexFunction fn) {
-    ShaderFunctionRegistry::add({name, MTLFunctionType::vertex, fn, nullptr, nullptr});
+    ShaderFunctionRegistry::add({name, MTLFunctionType::vertex, fn, nullptr, nullptr, nullptr});
 }
-RegisterShader::RegisterShader(const char* name, FragmentFunction fn) {
-    ShaderFunctionRegistry::add({name, MTLFunctionType::fragment, nullptr, fn, nullptr});
+RegisterShader::RegisterShader(const char* name, FragmentShader shader) {
+    ShaderFunctionRegistry::add({name, MTLFunctionType::fragment, nullptr, shader.pixel, shader.span, nullptr});
 }
 RegisterShader::RegisterShader(const char* name, ColorEffectFunction fn) {
-    ShaderFunctionRegistry::add({name, MTLFunctionType::visible, nullptr, nullptr, fn});
+    ShaderFunctionRegistry::add({name, MTLFunctionType::visible, nullptr, nullptr, nullptr, fn});
 }
 
 }  // namespace Metal

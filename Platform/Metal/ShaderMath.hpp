@@ -94,6 +94,55 @@ inline float fastSin(float x) {
 }
 inline float fastCos(float x) { return fastSin(x + 1.5707963267948966f); }
 
+// Several pixels side by side, one per lane: a run shaded this way gives each pixel the bits
+// the same code gives it as a float, since every lane rounds as a float does.
+inline constexpr int kLanes = 4;
+using lanes = float __attribute__((vector_size(4 * sizeof(float))));
+using laneMask = std::int32_t __attribute__((vector_size(4 * sizeof(float))));
+inline lanes splat(float v) { return lanes{} + v; }
+// first, first + 1, ...
+inline lanes ramp(float first) { return lanes{0, 1, 2, 3} + first; }
+// Whether a lane's condition holds; the same for a single pixel's.
+inline bool any(laneMask m) {
+#if defined(__SSE2__)
+    return __builtin_ia32_movmskps(lanes(m)) != 0;
+#else
+    return (m[0] | m[1] | m[2] | m[3]) != 0;
+#endif
+}
+inline bool any(bool condition) { return condition; }
+inline lanes saturate(lanes v) { return v < 0.0f ? lanes{} : (v > 1.0f ? splat(1.0f) : v); }
+inline lanes absolute(lanes v) { return lanes(laneMask(v) & 0x7fffffff); }
+inline float absolute(float v) { return std::fabs(v); }
+// The lanes at `values` (kLanes floats, any alignment).
+inline lanes load(const float* values) {
+    lanes v;
+    __builtin_memcpy(&v, values, sizeof v);
+    return v;
+}
+
+// Four pixels' colours a channel per vector, and the same as four float4s side by side: one
+// turns into the other by the same transposition.
+struct float4Lanes {
+    lanes x, y, z, w;
+};
+inline float4Lanes transposed(float4Lanes m) {
+    const lanes xy01 = __builtin_shufflevector(m.x, m.y, 0, 4, 1, 5), xy23 = __builtin_shufflevector(m.z, m.w, 0, 4, 1, 5);
+    const lanes zw01 = __builtin_shufflevector(m.x, m.y, 2, 6, 3, 7), zw23 = __builtin_shufflevector(m.z, m.w, 2, 6, 3, 7);
+    return {__builtin_shufflevector(xy01, xy23, 0, 1, 4, 5), __builtin_shufflevector(xy01, xy23, 2, 3, 6, 7),
+            __builtin_shufflevector(zw01, zw23, 0, 1, 4, 5), __builtin_shufflevector(zw01, zw23, 2, 3, 6, 7)};
+}
+inline float4Lanes loadPixels(const float4* pixels) {
+    float4Lanes m;
+    static_assert(sizeof m == kLanes * sizeof *pixels);
+    __builtin_memcpy(&m, static_cast<const void*>(pixels), sizeof m);
+    return transposed(m);
+}
+inline void storePixels(const float4Lanes& channels, float4* pixels) {
+    const float4Lanes m = transposed(channels);
+    __builtin_memcpy(static_cast<void*>(pixels), &m, sizeof m);
+}
+
 // Integer hash to 0...1, the usual shader noise seed.
 constexpr float hash01(std::uint32_t v) {
     v ^= v >> 16;

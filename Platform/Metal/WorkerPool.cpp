@@ -53,9 +53,10 @@ void WorkerPool::helperLoop() {
     std::uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+        wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && joined_ < allowed_); });
         if (stopping_) return;
         seen = generation_;
+        ++joined_;
         ++busy_;
         lock.unlock();
         work();
@@ -64,17 +65,24 @@ void WorkerPool::helperLoop() {
     }
 }
 
-void WorkerPool::run(int count, const std::function<void(int)>& body) {
+void WorkerPool::run(int count, const std::function<void(int)>& body, int threads) {
     if (count <= 0) return;
     std::lock_guard run(runMutex_);
+    int helpers = 0;
     {
         std::lock_guard lock(mutex_);
+        helpers = std::min(int(helpers_.size()), std::min(count, threads > 0 ? threads : count) - 1);
         body_ = &body;
         count_ = count;
         next_ = 0;
+        joined_ = 0;
+        allowed_ = helpers;
         ++generation_;
     }
-    wake_.notify_all();
+    // Only the helpers the run may have are woken: waking one costs more than a small run.
+    if (helpers == int(helpers_.size())) wake_.notify_all();
+    else
+        for (int i = 0; i < helpers; ++i) wake_.notify_one();
     work();
     std::unique_lock lock(mutex_);
     // Every item is taken; wait for the helpers still finishing theirs.

@@ -20,9 +20,10 @@ public:
     int threadCount() const;
     // Waits for any run in progress; at least 1.
     void setThreadCount(int threads);
-    // Calls body(i) for every i in [0, count), spread over the threads; returns when all are
-    // done. Runs from different threads take turns.
-    void run(int count, const std::function<void(int)>& body);
+    // Calls body(i) for every i in [0, count), spread over the threads, at most `threads` of
+    // them (0: all) and the caller among them; returns when all are done. Runs from different
+    // threads take turns.
+    void run(int count, const std::function<void(int)>& body, int threads = 0);
 
 private:
     void startHelpers(int helpers);
@@ -38,6 +39,8 @@ private:
     int count_ = 0;
     int next_ = 0;
     int busy_ = 0;             // helpers inside the current generation
+    int joined_ = 0;           // helpers that took part in it
+    int allowed_ = 0;          // and how many may
     std::uint64_t generation_ = 0;
     bool stopping_ = false;
 };

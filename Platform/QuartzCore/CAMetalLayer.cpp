@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QuartzCore {
 
@@ -26,71 +31,174 @@ const std::array<std::uint8_t, kTableSize + 1>& encodeTable() {
     return table;
 }
 
-inline float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }  // NaN goes to 0
+using Metal::shading::laneMask;
+using Metal::shading::lanes;
+constexpr int kLanes = Metal::shading::kLanes;
+
+// To 0...1, a NaN to 0: c > 0 ? (c < 1 ? c : 1) : 0, which SSE's max and min give as they are.
+lanes unit(lanes c) {
+#if defined(__SSE2__)
+    return _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+#else
+    return c > 0.0f ? (c < 1.0f ? c : Metal::shading::splat(1.0f)) : lanes{};
+#endif
+}
+// Where linear light in 0...1 is in the table.
+laneMask tableIndex(lanes linear) { return __builtin_convertvector(unit(linear) * float(kTableSize) + 0.5f, laneMask); }
+// 0...1 to 0...255, rounded half up (lround's value): the whole part plus one from a half
+// up, exact where adding the half as a float may round.
+laneMask bytes(lanes u) {
+    const lanes scaled = unit(u) * 255.0f;
+    const laneMask whole = __builtin_convertvector(scaled, laneMask);
+    return whole - (scaled - __builtin_convertvector(whole, lanes) >= 0.5f);
+}
+// sRGB-encoded 0...1 to linear, for the P3 matrix.
+lanes decode(lanes c) {
+    const lanes u = unit(c);
+    lanes out{};
+    for (int k = 0; k < kLanes; ++k) out[k] = u[k] <= 0.04045f ? u[k] / 12.92f : std::pow((u[k] + 0.055f) / 1.055f, 2.4f);
+    return out;
+}
+
+// How a layer turns texels into display pixels.
+struct DisplayEncoding {
+    bool linear = false;  // linear light, encoded by table; else already sRGB-encoded
+    bool p3 = false;      // Display P3 primaries, converted to sRGB's
+    friend bool operator==(const DisplayEncoding&, const DisplayEncoding&) = default;
+};
+
+DisplayEncoding displayEncoding(Metal::MTLPixelFormat format, const std::optional<CGColorSpace>& colorspace) {
+    const bool halfFloat = format == Metal::MTLPixelFormat::rgba16Float;
+    const CGColorSpace space = colorspace.value_or(halfFloat ? CGColorSpace::extendedLinearSRGB : CGColorSpace::sRGB);
+    return {space == CGColorSpace::extendedLinearSRGB || space == CGColorSpace::extendedLinearDisplayP3,
+            space == CGColorSpace::extendedLinearDisplayP3 || space == CGColorSpace::displayP3};
+}
+
+// Four pixels to premultiplied ARGB32 display pixels.
+[[gnu::always_inline]] inline void encodeFour(const Metal::shading::float4Lanes& c, std::uint32_t* out, DisplayEncoding e) {
+    // Table indices for linear light, bytes for encoded values.
+    laneMask r, g, b;
+    if (e.p3) {
+        const lanes lr = e.linear ? c.x : decode(c.x), lg = e.linear ? c.y : decode(c.y), lb = e.linear ? c.z : decode(c.z);
+        r = tableIndex(1.2249401f * lr - 0.2249404f * lg);
+        g = tableIndex(-0.0420569f * lr + 1.0420571f * lg);
+        b = tableIndex(-0.0196376f * lr - 0.0786361f * lg + 1.0982735f * lb);
+    } else if (e.linear) {
+        r = tableIndex(c.x), g = tableIndex(c.y), b = tableIndex(c.z);
+    } else {
+        r = bytes(c.x), g = bytes(c.y), b = bytes(c.z);
+    }
+    const laneMask a = bytes(c.w);
+    std::int32_t rgba[4][kLanes];
+    std::memcpy(rgba[0], &r, sizeof r), std::memcpy(rgba[1], &g, sizeof g), std::memcpy(rgba[2], &b, sizeof b),
+        std::memcpy(rgba[3], &a, sizeof a);
+    const auto& table = encodeTable();
+    const bool lookUp = e.linear || e.p3;
+#pragma GCC unroll 4
+    for (int k = 0; k < kLanes; ++k) {
+        std::uint32_t rk = std::uint32_t(rgba[0][k]), gk = std::uint32_t(rgba[1][k]), bk = std::uint32_t(rgba[2][k]);
+        if (lookUp) rk = table[rk], gk = table[gk], bk = table[bk];
+        // Premultiplied; an opaque pixel is as it is.
+        const std::uint32_t alpha = std::uint32_t(rgba[3][k]);
+        if (alpha != 255) {
+            auto pm = [alpha](std::uint32_t v) { return (v * alpha + 127) / 255; };
+            rk = pm(rk), gk = pm(gk), bk = pm(bk);
+        }
+        out[k] = (alpha << 24) | (rk << 16) | (gk << 8) | bk;
+    }
+}
+
+// `count` texels to premultiplied ARGB32 display pixels.
+void encode(const float4* texels, std::size_t count, std::uint32_t* out, DisplayEncoding e) {
+    std::size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) encodeFour(Metal::shading::loadPixels(texels + i), out + i, e);
+    if (i < count) {
+        float4 last[kLanes]{};
+        std::uint32_t pixels[kLanes];
+        std::copy(texels + i, texels + count, last);
+        encodeFour(Metal::shading::loadPixels(last), pixels, e);
+        std::copy(pixels, pixels + (count - i), out + i);
+    }
+}
 
 }  // namespace
+
+// The display pixels of one drawable's texture, made band by band as a render pass finishes
+// rows, on the thread that drew them, so they are read while still in its cache.
+class CAMetalLayer::DisplayCopy : public Metal::MTLTextureObserver {
+public:
+    // Main thread, before the texture is drawn into.
+    DisplayEncoding encoding;
+
+    void textureWillChange(const Metal::MTLTexture& texture) override {
+        finishedRows_ = 0;
+        // A picture handed out is never changed: one someone still holds is left to them.
+        if (!image_ || image_.use_count() > 1 || image_->width() != texture.width() || image_->height() != texture.height())
+            image_ = CoreGraphics::CGImage::make(texture.width(), texture.height());
+    }
+    void rowsFinished(const Metal::MTLTexture& texture, int first, int end) override {
+        const std::size_t from = std::size_t(first) * std::size_t(texture.width());
+        encode(texture.texels().data() + from, std::size_t(end - first) * std::size_t(texture.width()), image_->data() + from, encoding);
+        finishedRows_.fetch_add(end - first, std::memory_order_relaxed);
+    }
+
+    // The texture as display pixels in `e`: made as it was drawn, or now.
+    std::shared_ptr<CoreGraphics::CGImage> image(const Metal::MTLTexture& texture, DisplayEncoding e) {
+        if (finishedRows_.load(std::memory_order_relaxed) == texture.height() && encoding == e && image_) return image_;
+        textureWillChange(texture);
+        encoding = e;
+        encode(texture.texels().data(), texture.texels().size(), image_->data(), e);
+        finishedRows_ = texture.height();
+        return image_;
+    }
+
+private:
+    std::shared_ptr<CoreGraphics::CGImage> image_;
+    std::atomic<int> finishedRows_{0};
+};
+
+CAMetalLayer::~CAMetalLayer() = default;
 
 std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
     int w = int(std::lround(drawableSize_.width)), h = int(std::lround(drawableSize_.height));
     if (!device_ || w <= 0 || h <= 0) return nullptr;
-    std::shared_ptr<Metal::MTLTexture> texture;
-    for (auto& t : textures_) {
-        if (t.use_count() == 1 && t->width() == w && t->height() == h && t->pixelFormat() == pixelFormat_) {
-            texture = t;
+    const Drawable* found = nullptr;
+    for (const auto& d : drawables_) {
+        if (d.texture.use_count() == 1 && d.texture->width() == w && d.texture->height() == h && d.texture->pixelFormat() == pixelFormat_) {
+            found = &d;
             break;
         }
     }
-    if (!texture) {
-        texture = device_->newTexture(Metal::MTLTextureDescriptor::texture2D(pixelFormat_, w, h));
+    if (!found) {
+        auto texture = device_->newTexture(Metal::MTLTextureDescriptor::texture2D(pixelFormat_, w, h));
         if (!texture) return nullptr;
+        auto copy = std::make_shared<DisplayCopy>();
+        texture->setObserver(copy);
         // Keep a few; older ones go once their users let go.
-        if (textures_.size() >= 3) textures_.erase(textures_.begin());
-        textures_.push_back(texture);
+        if (drawables_.size() >= 3) drawables_.erase(drawables_.begin());
+        drawables_.push_back({texture, copy});
+        found = &drawables_.back();
     }
-    return std::make_shared<CAMetalDrawable>(texture, sharedAs<CAMetalLayer>());
+    found->copy->encoding = displayEncoding(pixelFormat_, colorspace_);
+    return std::make_shared<CAMetalDrawable>(found->texture, sharedAs<CAMetalLayer>());
 }
 
 std::shared_ptr<CoreGraphics::CGImage> CAMetalLayer::displayImage(const Metal::MTLTexture& texture) const {
     auto image = CoreGraphics::CGImage::make(texture.width(), texture.height());
-    const bool halfFloat = texture.pixelFormat() == Metal::MTLPixelFormat::rgba16Float;
-    const CGColorSpace space = colorspace_.value_or(halfFloat ? CGColorSpace::extendedLinearSRGB : CGColorSpace::sRGB);
-    const bool linear = space == CGColorSpace::extendedLinearSRGB || space == CGColorSpace::extendedLinearDisplayP3;
-    const bool p3 = space == CGColorSpace::extendedLinearDisplayP3 || space == CGColorSpace::displayP3;
-    const auto& table = encodeTable();
-    auto decode = [](float c) {  // sRGB-encoded to linear, for the P3 matrix
-        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-    };
-    auto encode = [&](float linearValue) { return table[std::size_t(clamp01(linearValue) * kTableSize + 0.5f)]; };
-    // lround's value for 0...255 without its call per channel, a good part of a frame: a float
-    // plus a half is exact in double.
-    auto byte = [](float unit) { return std::uint8_t(double(clamp01(unit) * 255) + 0.5); };
-    const auto& texels = texture.texels();
-    std::uint32_t* out = image->data();
-    for (std::size_t i = 0; i < texels.size(); ++i) {
-        float4 c = texels[i];
-        std::uint8_t r, g, b;
-        if (p3) {
-            float lr = linear ? c.x : decode(clamp01(c.x)), lg = linear ? c.y : decode(clamp01(c.y)),
-                  lb = linear ? c.z : decode(clamp01(c.z));
-            r = encode(1.2249401f * lr - 0.2249404f * lg);
-            g = encode(-0.0420569f * lr + 1.0420571f * lg);
-            b = encode(-0.0196376f * lr - 0.0786361f * lg + 1.0982735f * lb);
-        } else if (linear) {
-            r = encode(c.x), g = encode(c.y), b = encode(c.z);
-        } else {
-            r = byte(c.x), g = byte(c.y), b = byte(c.z);
-        }
-        const std::uint32_t a = byte(c.w);
-        auto pm = [a](std::uint32_t v) { return (v * a + 127) / 255; };
-        out[i] = (a << 24) | (pm(r) << 16) | (pm(g) << 8) | pm(b);
-    }
+    encode(texture.texels().data(), texture.texels().size(), image->data(), displayEncoding(texture.pixelFormat(), colorspace_));
     return image;
+}
+
+std::shared_ptr<CoreGraphics::CGImage> CAMetalLayer::presentedImage(const Metal::MTLTexture& texture) {
+    for (const auto& d : drawables_)
+        if (d.texture.get() == &texture) return d.copy->image(texture, displayEncoding(texture.pixelFormat(), colorspace_));
+    return displayImage(texture);
 }
 
 void CAMetalDrawable::present() {
     if (presented_) return;
     presented_ = true;
-    if (auto layer = layer_.lock()) layer->setContents(layer->displayImage(*texture_));
+    if (auto layer = layer_.lock()) layer->setContents(layer->presentedImage(*texture_));
 }
 
 }  // namespace QuartzCore

@@ -37,15 +37,27 @@ public:
     // colour space.
     std::shared_ptr<CoreGraphics::CGImage> displayImage(const Metal::MTLTexture& texture) const;
 
+    ~CAMetalLayer() override;
+
 protected:
     CAMetalLayer() = default;
 
 private:
+    friend class CAMetalDrawable;
+    class DisplayCopy;
+    // A drawable's texture, and its display pixels made as render passes finish its rows.
+    struct Drawable {
+        std::shared_ptr<Metal::MTLTexture> texture;
+        std::shared_ptr<DisplayCopy> copy;
+    };
+    // What displayImage() gives for a presented drawable's texture.
+    std::shared_ptr<CoreGraphics::CGImage> presentedImage(const Metal::MTLTexture& texture);
+
     std::shared_ptr<Metal::MTLDevice> device_;
     Metal::MTLPixelFormat pixelFormat_ = Metal::MTLPixelFormat::bgra8Unorm;
     std::optional<CoreGraphics::CGColorSpace> colorspace_;
     CoreGraphics::CGSize drawableSize_{0, 0};
-    std::vector<std::shared_ptr<Metal::MTLTexture>> textures_;  // reused while no one else holds them
+    std::vector<Drawable> drawables_;  // reused while no one else holds their texture
 };
 
 }  // namespace QuartzCore

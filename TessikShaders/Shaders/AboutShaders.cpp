@@ -74,7 +74,7 @@ float4 aboutFragment(const Metal::FragmentIn& in, const Metal::ShaderArguments& 
 }
 
 const Metal::RegisterShader vertexRegistration("aboutVertexShader", &quadVertex);
-const Metal::RegisterShader fragmentRegistration("aboutFragmentShader", &aboutFragment);
+const Metal::RegisterShader fragmentRegistration("aboutFragmentShader", Metal::eachPixel<&aboutFragment>);
 
 }  // namespace
 }  // namespace TessikShaders::Shaders

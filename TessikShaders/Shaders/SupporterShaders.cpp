@@ -73,7 +73,7 @@ float4 supporterFragment(const Metal::FragmentIn& in, const Metal::ShaderArgumen
 }
 
 const Metal::RegisterShader vertexRegistration("supporterVertexShader", &quadVertex);
-const Metal::RegisterShader fragmentRegistration("supporterFragmentShader", &supporterFragment);
+const Metal::RegisterShader fragmentRegistration("supporterFragmentShader", Metal::eachPixel<&supporterFragment>);
 
 }  // namespace
 }  // namespace TessikShaders::Shaders

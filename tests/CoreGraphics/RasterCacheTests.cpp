@@ -125,6 +125,41 @@ TEST(RasterCache, ShadowedLayersAreDrawnWholeWhereAChangeReachesThem) {
         }
 }
 
+// What a layer draws does not change when only something next to it does: drawn again because a
+// change reaches its pixels, it is composited from the picture and shadow kept from the frame
+// before, to the same pixels; a change of its own, or of where it is drawn, draws it afresh.
+TEST(RasterCache, ALayerOnlyAChangeNearItReachesIsCompositedFromItsKeptPicture) {
+    const CGSize size{100, 64};
+    struct Frame {
+        const char* what;
+        std::function<void(Scene&)> change;
+        std::size_t drawn, reused;  // layers, this frame
+    };
+    const Frame frames[] = {
+        {"a picture into its shadow", [](Scene& s) { s.pictureX = 44; }, 1, 0},
+        {"the picture moved on", [](Scene& s) { s.pictureX = 46; }, 0, 1},
+        {"and on", [](Scene& s) { s.pictureX = 48; }, 0, 1},
+        {"the layer's own shape", [](Scene& s) { s.shape = CGColor::sRGB(0.9, 0.2, 0.3); }, 1, 0},
+        {"the picture once more", [](Scene& s) { s.pictureX = 44; }, 0, 1},
+    };
+    for (bool flipped : {true, false})
+        for (CGFloat scale : {1.0, 2.0}) {
+            RasterCache cache;
+            Scene scene;
+            scene.shadow = true;
+            cache.render(scene.draw(size, flipped), size, scale, flipped);
+            for (const auto& f : frames) {
+                SCOPED_TRACE(testing::Message() << f.what << (flipped ? " y-down @" : " y-up @") << scale);
+                const std::size_t drawnBefore = cache.layerPictures().drawn(), reusedBefore = cache.layerPictures().reused();
+                f.change(scene);
+                const DisplayList next = scene.draw(size, flipped);
+                EXPECT_TRUE(*cache.render(next, size, scale, flipped) == *RasterPlayer::render(next, size, scale, flipped));
+                EXPECT_EQ(cache.layerPictures().drawn() - drawnBefore, f.drawn);
+                EXPECT_EQ(cache.layerPictures().reused() - reusedBefore, f.reused);
+            }
+        }
+}
+
 // A different size, scale or orientation starts afresh.
 TEST(RasterCache, ANewShapeOfPictureStartsAfresh) {
     RasterCache cache;

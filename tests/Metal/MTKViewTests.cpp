@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "AppKit/NSApplication.hpp"
@@ -209,6 +212,129 @@ TEST(MetalLayers, PresentedPixelsAreConvertedByColourSpace) {
     bytes.write(0, 0, {0.5f, 0.5f, 0.5f, 1});
     layer->setColorspace(std::nullopt);
     EXPECT_EQ(layer->displayImage(bytes)->argb(0, 0), 0xFF808080u);
+}
+
+// A texel on its own as the display shows it: premultiplied ARGB32, sRGB.
+std::uint32_t displayPixel(Metal::shading::float4 c, bool linear, bool p3) {
+    auto unit = [](float v) { return v > 0 ? (v < 1 ? v : 1) : 0; };  // NaN to 0
+    auto encode = [&](float l) {
+        const double v = std::floor(double(unit(l) * 4096 + 0.5f)) / 4096;
+        const double e = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+        return std::uint32_t(std::lround(std::clamp(e, 0.0, 1.0) * 255));
+    };
+    auto byte = [&](float v) { return std::uint32_t(std::lround(double(unit(v) * 255))); };
+    auto decode = [&](float v) {
+        const float u = unit(v);
+        return u <= 0.04045f ? u / 12.92f : std::pow((u + 0.055f) / 1.055f, 2.4f);
+    };
+    std::uint32_t r, g, b;
+    if (p3) {
+        const float lr = linear ? c.x : decode(c.x), lg = linear ? c.y : decode(c.y), lb = linear ? c.z : decode(c.z);
+        r = encode(1.2249401f * lr - 0.2249404f * lg);
+        g = encode(-0.0420569f * lr + 1.0420571f * lg);
+        b = encode(-0.0196376f * lr - 0.0786361f * lg + 1.0982735f * lb);
+    } else if (linear) {
+        r = encode(c.x), g = encode(c.y), b = encode(c.z);
+    } else {
+        r = byte(c.x), g = byte(c.y), b = byte(c.z);
+    }
+    const std::uint32_t a = byte(c.w);
+    auto pm = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+    return (a << 24) | (pm(r) << 16) | (pm(g) << 8) | pm(b);
+}
+
+// Texels are converted several at a time; each display pixel is still what its texel gives on
+// its own, in every colour space, for values in and out of range, at the halves where bytes
+// round, and in a last group that is not whole.
+TEST(MetalLayers, EachDisplayPixelIsWhatItsTexelGivesOnItsOwn) {
+    std::vector<float> values = {0.0f, -0.0f, -1.0f, 1.0f, 1.5f, 70000.0f, INFINITY, -INFINITY, NAN, 1e-9f, 0.0031f, 0.2f, 0.5f};
+    for (int k = 0; k < 256; ++k) {  // about each half a byte away
+        const float half = (float(k) + 0.5f) / 255.0f;
+        values.insert(values.end(), {half, std::nextafter(half, 0.0f), std::nextafter(half, 1.0f), float(k) / 255.0f});
+    }
+    for (int k = 0; k <= 4096; k += 7) values.push_back((float(k) + 0.5f) / 4096.0f);
+    const int width = 37, height = int((values.size() + width - 1) / width);
+    struct Case {
+        CoreGraphics::CGColorSpace space;
+        bool linear, p3;
+    } cases[] = {{CoreGraphics::CGColorSpace::sRGB, false, false},
+                 {CoreGraphics::CGColorSpace::extendedLinearSRGB, true, false},
+                 {CoreGraphics::CGColorSpace::displayP3, false, true},
+                 {CoreGraphics::CGColorSpace::extendedLinearDisplayP3, true, true}};
+    Metal::MTLTexture t(Metal::MTLTextureDescriptor::texture2D(Metal::MTLPixelFormat::rgba16Float, width, height));
+    // Each channel walks the values at its own pace, so every value meets others.
+    for (std::size_t i = 0; i < std::size_t(width * height); ++i) {
+        auto at = [&](std::size_t step) { return values[(i * step) % values.size()]; };
+        t.write(int(i % width), int(i / width), {at(1), at(7), at(13), i % 3 == 0 ? 1.0f : at(5)});
+    }
+    auto layer = QuartzCore::CAMetalLayer::make();
+    for (const Case& c : cases) {
+        layer->setColorspace(c.space);
+        const auto image = layer->displayImage(t);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto texel = t.read(x, y);
+                ASSERT_EQ(image->data()[y * width + x], displayPixel(texel, c.linear, c.p3))
+                    << "at " << x << ", " << y << ": " << texel.x << " " << texel.y << " " << texel.z << " " << texel.w;
+            }
+    }
+}
+
+// A presented drawable shows its texture as displayImage() gives it: made as the pass drew it,
+// or when the texture changed afterwards or the colour space did, from the texture as it is.
+// A picture shown before stays as it was when its texture is drawn into again.
+TEST(MetalLayers, APresentedDrawableShowsItsTextureAsItIsThen) {
+    using QuartzCore::CAMetalLayer;
+    struct Case {
+        const char* what;
+        std::function<void(CAMetalLayer&, Metal::MTLTexture&)> afterDrawing;
+    };
+    const Case cases[] = {
+        {"as drawn", [](CAMetalLayer&, Metal::MTLTexture&) {}},
+        {"written afterwards", [](CAMetalLayer&, Metal::MTLTexture& t) { t.write(3, 4, {0.0f, 1.0f, 0.5f, 0.5f}); }},
+        {"in another colour space",
+         [](CAMetalLayer& l, Metal::MTLTexture&) { l.setColorspace(CoreGraphics::CGColorSpace::extendedLinearDisplayP3); }},
+    };
+    auto device = Metal::MTLCreateSystemDefaultDevice();
+    auto queue = device->newCommandQueue();
+    // A pass that clears the drawable's texture to `colour`; the drawable, presented or not.
+    const Metal::MTLTexture* drawnInto = nullptr;
+    auto draw = [&](CAMetalLayer& layer, Metal::MTLClearColor colour, const std::function<void(Metal::MTLTexture&)>& before) {
+        auto drawable = layer.nextDrawable();
+        drawnInto = drawable->texture().get();
+        Metal::MTLRenderPassDescriptor pass;
+        pass.colorAttachments[0].texture = drawable->texture();
+        pass.colorAttachments[0].loadAction = Metal::MTLLoadAction::clear;
+        pass.colorAttachments[0].clearColor = colour;
+        auto buffer = queue->commandBuffer();
+        buffer->renderCommandEncoder(pass)->endEncoding();
+        buffer->commit();
+        before(*drawable->texture());
+        auto expected = layer.displayImage(*drawable->texture());
+        drawable->present();
+        return expected;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto layer = CAMetalLayer::make();
+        layer->setDevice(device);
+        layer->setPixelFormat(Metal::MTLPixelFormat::rgba16Float);
+        layer->setColorspace(CoreGraphics::CGColorSpace::extendedLinearSRGB);
+        layer->setDrawableSize({6, 5});
+        const auto expected = draw(*layer, {0.25, 0.5, 2.0, 1}, [&](Metal::MTLTexture& t) { c.afterDrawing(*layer, t); });
+        const auto shown = layer->contents();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(*shown == *expected);
+        const CoreGraphics::CGImage kept = *shown;
+        const Metal::MTLTexture* first = drawnInto;
+        // Frames on, until the first texture is drawn into again.
+        for (int frame = 0; frame < 3 && (frame == 0 || drawnInto != first); ++frame) {
+            const auto next = draw(*layer, {1, 0, double(frame), 1}, [](Metal::MTLTexture&) {});
+            EXPECT_TRUE(*layer->contents() == *next);
+        }
+        EXPECT_EQ(drawnInto, first);
+        EXPECT_TRUE(*shown == kept) << "a picture shown before is left as it was";
+    }
 }
 
 TEST_F(MetalViews, TheTextureLoaderReadsPNGFilesAndReportsMissingOnes) {

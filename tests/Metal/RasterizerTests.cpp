@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -35,16 +39,23 @@ float4 paintPosition(const FragmentIn& in, const ShaderArguments&) { return {in.
 float4 paintBytes(const FragmentIn&, const ShaderArguments& args) {
     return {args.value<float>(0, -1.0f), float(args.value<std::uint32_t>(1, 7u)), 0, 1};
 }
+// Paints each pixel with where its run begins and how long it is, counting the runs.
+std::atomic<int> runsShaded{0};
+void paintRun(const FragmentSpan& span, const ShaderArguments&, float4* out) {
+    ++runsShaded;
+    for (int i = 0; i < span.count; ++i) out[i] = {float(span.x), float(span.y), float(span.count), 1};
+}
 const RegisterShader r1("testQuadVertex", &passThrough);
-const RegisterShader r2("testVaryingFragment", &paintVarying);
-const RegisterShader r3("testPositionFragment", &paintPosition);
-const RegisterShader r4("testBytesFragment", &paintBytes);
+const RegisterShader r5("testRunFragment", FragmentShader{&paintPosition, &paintRun});
+const RegisterShader r2("testVaryingFragment", eachPixel<&paintVarying>);
+const RegisterShader r3("testPositionFragment", eachPixel<&paintPosition>);
+const RegisterShader r4("testBytesFragment", eachPixel<&paintBytes>);
 
 constexpr float kQuad[] = {-1, -1, -1, 1, 1, -1, 1, 1};
 
 const char* kLibrary =
     "# test library\nlibrary Tests\nfunction testQuadVertex\nfunction testVaryingFragment\n"
-    "function testPositionFragment\nfunction testBytesFragment\nfunction notCompiledIn\n";
+    "function testPositionFragment\nfunction testBytesFragment\nfunction testRunFragment\nfunction notCompiledIn\n";
 
 class Rasterizing : public MetalTest::MetalTest {
 protected:
@@ -94,6 +105,80 @@ TEST_F(Rasterizing, AQuadShadesEveryPixelOnce) {
     }
 }
 
+// The fragment stage gets each row's run of covered pixels in one call: at most one run per
+// triangle and row, each pixel in the run that names it.
+TEST_F(Rasterizing, TheFragmentStageShadesARunOfARowInOneCall) {
+    struct Case {
+        int w, h;
+        std::optional<MTLViewport> viewport;
+    } cases[] = {{1, 1, {}}, {7, 3, {}}, {101, 57, {}}, {64, 64, MTLViewport{5, 9, 30, 20, 0, 1}}};
+    auto state = pipeline("testRunFragment");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        const int before = runsShaded.load();
+        auto target = drawQuad(c.w, c.h, state, c.viewport);
+        const int rows = c.viewport ? int(c.viewport->height) : c.h;
+        EXPECT_LE(runsShaded.load() - before, 2 * rows);
+        EXPECT_GE(runsShaded.load() - before, rows);
+        const int x0 = c.viewport ? int(c.viewport->originX) : 0, y0 = c.viewport ? int(c.viewport->originY) : 0;
+        for (int y = y0; y < y0 + rows; ++y)
+            for (int x = x0; x < x0 + (c.viewport ? int(c.viewport->width) : c.w); ++x) {
+                const float4 run = target->read(x, y);
+                ASSERT_TRUE(run.x <= float(x) && float(x) < run.x + run.z && run.y == float(y)) << "pixel " << x << ", " << y;
+            }
+    }
+}
+
+// The draw that finishes a pass tells the target's observer of every row once, after the pass
+// began to change it; earlier draws do not, nor a pass that only clears, and any other change
+// of the texels is told as a change.
+TEST_F(Rasterizing, ThePassesLastDrawTellsTheTargetsObserverOfEachRowItFinished) {
+    struct Log : MTLTextureObserver {
+        std::mutex mutex;
+        int changes = 0;
+        std::vector<int> finished;  // how often each row was told
+        bool rowBeforeChange = false;
+        void textureWillChange(const MTLTexture& t) override {
+            std::lock_guard lock(mutex);
+            ++changes;
+            finished.assign(std::size_t(t.height()), 0);
+        }
+        void rowsFinished(const MTLTexture&, int first, int end) override {
+            std::lock_guard lock(mutex);
+            if (finished.empty()) rowBeforeChange = true;
+            for (int y = first; y < end; ++y) ++finished[std::size_t(y)];
+        }
+    };
+    auto state = pipeline("testPositionFragment");
+    struct Case {
+        const char* what;
+        int draws;
+        int changes;
+        bool rowsTold;
+    } cases[] = {{"one draw", 1, 1, true}, {"two draws", 2, 1, true}, {"a clear alone", 0, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto target = device->newTexture(MTLTextureDescriptor::texture2D(MTLPixelFormat::rgba16Float, 13, 37));
+        auto log = std::make_shared<Log>();
+        target->setObserver(log);
+        MTLRenderPassDescriptor pass;
+        pass.colorAttachments[0].texture = target;
+        pass.colorAttachments[0].loadAction = MTLLoadAction::clear;
+        auto buffer = device->newCommandQueue()->commandBuffer();
+        auto encoder = buffer->renderCommandEncoder(pass);
+        encoder->setRenderPipelineState(state);
+        encoder->setVertexBytes(kQuad, sizeof(kQuad), 0);
+        for (int i = 0; i < c.draws; ++i) encoder->drawPrimitives(MTLPrimitiveType::triangleStrip, 0, 4);
+        encoder->endEncoding();
+        buffer->commit();
+        EXPECT_EQ(log->changes, c.changes);
+        EXPECT_FALSE(log->rowBeforeChange);
+        EXPECT_EQ(log->finished, std::vector<int>(37, c.rowsTold ? 1 : 0));
+        target->write(0, 0, {1, 2, 3, 4});
+        EXPECT_EQ(log->changes, c.changes + 1) << "a write";
+    }
+}
+
 TEST_F(Rasterizing, VaryingsAreInterpolatedAcrossTheQuad) {
     auto target = drawQuad(100, 50, pipeline("testVaryingFragment"));
     // The varying goes 0 -> 1 left to right and top to bottom; pixel centres sample it.
@@ -111,15 +196,42 @@ TEST_F(Rasterizing, TheViewportLimitsTheDrawAndTheRestKeepsTheClearColour) {
     EXPECT_EQ(target->read(6, 7).z, 1.0f);
 }
 
+// Large enough to be shared out among four threads.
 TEST_F(Rasterizing, TheNumberOfThreadsDoesNotChangeThePicture) {
+    constexpr int w = 1031, h = 1029;
     auto state = pipeline("testVaryingFragment");
     device->setRasterThreadCount(1);
-    auto one = drawQuad(123, 77, state);
+    auto one = drawQuad(w, h, state);
     device->setRasterThreadCount(4);
     EXPECT_EQ(device->rasterThreadCount(), 4);
-    auto four = drawQuad(123, 77, state);
-    for (int y = 0; y < 77; ++y)
-        for (int x = 0; x < 123; ++x) ASSERT_EQ(std::memcmp(&one->texels()[std::size_t(y * 123 + x)], &four->texels()[std::size_t(y * 123 + x)], sizeof(float4)), 0);
+    auto four = drawQuad(w, h, state);
+    EXPECT_EQ(std::memcmp(one->texels().data(), four->texels().data(), sizeof(float4) * w * h), 0);
+}
+
+// Threads are woken for a draw only when it is large enough to pay for them: a header's worth
+// of pixels is shaded by the thread that commits, whatever the device has.
+TEST_F(Rasterizing, ASmallDrawStaysOnTheCommittingThread) {
+    static std::mutex mutex;
+    static std::set<std::thread::id> threads;
+    struct Shader {
+        static void run(const FragmentSpan& span, const ShaderArguments&, float4* out) {
+            {
+                std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            }
+            for (int i = 0; i < span.count; ++i) out[i] = {1, 1, 1, 1};
+        }
+    };
+    static const RegisterShader registration("testThreadFragment", FragmentShader{&paintPosition, &Shader::run});
+    auto library = device->newDefaultLibrary(*bundleWithLibrary("threads", "library Threads\nfunction testQuadVertex\nfunction testThreadFragment\n"));
+    MTLRenderPipelineDescriptor d;
+    d.vertexFunction = library->newFunction("testQuadVertex");
+    d.fragmentFunction = library->newFunction("testThreadFragment");
+    d.colorAttachments[0].pixelFormat = MTLPixelFormat::rgba16Float;
+    auto state = device->newRenderPipelineState(d);
+    device->setRasterThreadCount(4);
+    for (int frame = 0; frame < 20; ++frame) drawQuad(400, 300, state);
+    EXPECT_EQ(threads, std::set{std::this_thread::get_id()});
 }
 
 // Inline bytes are copied at the call; buffers are read when the work runs.

@@ -196,6 +196,53 @@ TEST_F(Renderer, AFrameIsDeterministicForItsInputs) {
     EXPECT_NE(std::memcmp(a.data(), c.data(), a.size() * sizeof(a[0])), 0);
 }
 
+// The header's shader works on several pixels at once; every pixel of a frame is still what
+// its function for one pixel gives: whatever the width (a last group that is not whole), and
+// whether the size it is told is the drawable's, narrower (its last column stands for the rest),
+// wider, or none at all.
+TEST_F(Renderer, TheHeaderShadesEachPixelAsItsFunctionForOnePixelDoes) {
+    struct Case {
+        int width, height;
+        float2 size;
+    } cases[] = {{37, 23, {37, 23}}, {400, 300, {400, 300}}, {50, 20, {31.5f, 20}}, {30, 20, {64, 40}}, {13, 9, {0, 0}}};
+    auto& device = *Metal::MTLCreateSystemDefaultDevice();
+    auto pipeline = makeRenderPipelineState(device, kVertex, kFragment);
+    const auto function = Metal::ShaderFunctionRegistry::find(kFragment);
+    ASSERT_TRUE(function && function->fragment);
+    static constexpr float quad[] = {-1, -1, -1, 1, 1, -1, 1, 1};
+    const std::uint32_t seed = 7;
+    const float time = 2.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", told " << c.size.x << " x " << c.size.y);
+        auto target = device.newTexture(Metal::MTLTextureDescriptor::texture2D(Metal::MTLPixelFormat::rgba16Float, c.width, c.height));
+        Metal::MTLRenderPassDescriptor pass;
+        pass.colorAttachments[0].texture = target;
+        auto buffer = device.newCommandQueue()->commandBuffer();
+        auto encoder = buffer->renderCommandEncoder(pass);
+        encoder->setRenderPipelineState(pipeline);
+        encoder->setVertexBytes(quad, sizeof(quad), 0);
+        encoder->setFragmentBytes(&c.size, 8, 0);
+        encoder->setFragmentBytes(&seed, 4, 1);
+        encoder->setFragmentBytes(&time, 4, 2);
+        encoder->drawPrimitives(Metal::MTLPrimitiveType::triangleStrip, 0, 4);
+        encoder->endEncoding();
+        buffer->commit();
+        Metal::ShaderArguments inputs;
+        inputs.bind(0, &c.size, 8);
+        inputs.bind(1, &seed, 4);
+        inputs.bind(2, &time, 4);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                Metal::FragmentIn in;
+                in.position = {float(x) + 0.5f, float(y) + 0.5f, 0.0f, 1.0f};
+                const auto expected = Metal::MTLTexture::quantize(target->pixelFormat(), function->fragment(in, inputs));
+                const auto drawn = target->read(x, y);
+                ASSERT_TRUE(drawn.x == expected.x && drawn.y == expected.y && drawn.z == expected.z && drawn.w == expected.w)
+                    << "pixel (" << x << ", " << y << ")";
+            }
+    }
+}
+
 // What a frame of each renderer leaves in its drawable, pixel for pixel where it is looked at:
 // the renderer's fragment function evaluated directly with the frame's inputs, in every
 // quadrant, the corners and the middle; and each pixel shaded exactly once.

@@ -9,6 +9,7 @@
 #include "AppTestSupport.hpp"
 #include "CoreGraphics/CGImage.hpp"
 #include "CoreGraphics/FontRegistry.hpp"
+#include "CoreGraphics/RasterPlayer.hpp"
 #include "Pellicot/KitLinks.hpp"
 #include "SwiftUI/Color.hpp"
 #include "SwiftUI/Font.hpp"
@@ -191,6 +192,29 @@ TEST_F(WelcomeWindow, Picture) {
         if (c.r > 0.95 && c.g > 0.95 && c.b > 0.95) ++white;
     }
     EXPECT_GT(white, 40);
+}
+
+// While the header animates, the title over it and its three shadows stay as they are: each
+// frame composites them from the picture kept of them rather than drawing the text and blurring
+// its shadows again, and shows what drawing the whole frame afresh shows.
+TEST_F(WelcomeWindow, TheTitleAndItsShadowsAreNotDrawnAgainForEachFrameOfTheHeader) {
+    launch();
+    auto window = mainWindow();
+    const auto& pictures = window->rasterCache().layerPictures();
+    std::shared_ptr<CoreGraphics::CGImage> frame = window->snapshot();
+    std::size_t drawn = 0, reused = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2) drawn = pictures.drawn(), reused = pictures.reused();
+        const auto before = frame;
+        loop().advance(1.0 / 60);
+        drain();
+        frame = window->snapshot();
+        ASSERT_FALSE(*frame == *before) << "the header moved on";
+    }
+    EXPECT_EQ(pictures.drawn(), drawn) << "drawn afresh once the header moved";
+    EXPECT_GE(pictures.reused(), reused + 6);
+    const auto size = window->contentSize();
+    EXPECT_TRUE(*frame == *CoreGraphics::RasterPlayer::render(window->displayList(), size, window->backingScaleFactor(), false));
 }
 
 // Every update of the SwiftUI layout asks the header for one more frame: a header standing
