@@ -50,15 +50,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The window manager reads its theme from the system's folders, not the scratch ones.
-XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-# xprop says "no such atom on any window" until the manager is up: wait for the id itself.
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
-kill -0 "${pids[-1]}" 2>/dev/null || { echo "the window manager did not start" >&2; exit 1; }
+# Another program's window, mapped before the window manager starts: the manager adopts the
+# windows it finds as it starts, but one asked to be mapped while it is starting may be lost (and
+# the program that asked, waiting for it, with it).
 xlogo -geometry 1280x1024+0+0 >/dev/null 2>&1 &
 pids+=($!)
 other=$(xdotool search --sync --onlyvisible --class xlogo | head -n 1)
+# The window manager reads its theme from the system's folders, not the scratch ones.
+XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+# Up once it lists the window it adopted.
+for _ in $(seq 100); do wmctrl -l 2>/dev/null | grep -q . && break; sleep 0.1; done
+wmctrl -l 2>/dev/null | grep -q . || { echo "the window manager did not start" >&2; exit 1; }
 
 ticks=$(getconf CLK_TCK)
 cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -70,19 +73,27 @@ measure() {
   after=$(cpuTicks "$pid")
   awk -v d=$((after - before)) -v t="$ticks" -v s="$span" 'BEGIN { printf "%.1f", 100 * d / t / s }'
 }
-# Starts a program and prints its pid once its window shows; "WINDOW PID".
+# Starts a program and sets `pid` and `window` once its window shows.
 start() {
   "$@" >"$scratch/out" 2>&1 &
-  local pid=$!
+  pid=$!
   pids+=("$pid")
-  local window
-  window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-  echo "$window $pid"
+  window=""
+  # xdotool's search fails outright where a window goes away while it looks.
+  while [ -z "$window" ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "$* ended before its window showed: $(cat "$scratch/out")" >&2; exit 1; }
+    window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+  done
+}
+# Ends the program started last, and waits until it is gone with its windows.
+stop() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
 }
 report() { printf '%-22s %6s %%   goal %s\n' "$1" "$2" "$3"; }
 front() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowactivate "$1"; sleep 1; }
 
-read -r window pid < <(start "$app" --seconds $((6 * span + 30)))
+start "$app" --seconds $((6 * span + 30))
 sleep 1
 front "$window"
 report "app in front" "$(measure "$pid")" "<= 25"
@@ -101,12 +112,12 @@ front "$window"
 xdotool windowminimize --sync "$window" 2>/dev/null || xdotool windowminimize "$window"
 sleep 1
 report "app minimised" "$(measure "$pid")" "<= 2"
-kill "$pid"
+stop
 
-read -r window pid < <(start "$auhost" edit --seconds $((2 * span + 20)))
+start "$auhost" edit --seconds $((2 * span + 20))
 sleep 1
 front "$window"
 report "edit in front" "$(measure "$pid")" "<= 5"
 front "$other"
 report "edit behind xlogo" "$(measure "$pid")" "<= 5"
-kill "$pid"
+stop
