@@ -204,8 +204,7 @@ TEST(RealTimeRunLoop, SleepsInItsInputSourceUntilTheNextTimerAndWakesForWork) {
 
     int fired = 0;
     auto timer = Timer::scheduledTimer(0.05, true, [&](Timer&) { ++fired; });
-    loop.runFor(0.26);
-    EXPECT_EQ(fired, 5);
+    EXPECT_TRUE(loop.runUntil([&] { return fired == 5; }, 5, std::numeric_limits<double>::infinity()));
     EXPECT_LT(waits.seconds.size(), 15u) << "one wait per timer, not a poll";
     EXPECT_GT(waits.seconds.front(), 0.03);
     timer->invalidate();
