@@ -44,7 +44,8 @@ std::shared_ptr<CGImage> RasterCache::renderAll(const DisplayList& list, CGSize 
     size_ = size;
     scale_ = scale;
     flipped_ = flipped;
-    drawn_ = {{0, 0, double(image_->width()), double(image_->height())}};
+    drawn_ = changed_ = {{0, 0, double(image_->width()), double(image_->height())}};
+    ++changes_;
     return image_;
 }
 
@@ -113,6 +114,8 @@ std::shared_ptr<CGImage> RasterCache::render(const DisplayList& list, CGSize siz
     if (all) return renderAll(list, size, scale, flipped);
     drawn_ = places;
     if (places.empty()) return image_;
+    changed_ = places;
+    ++changes_;
     // Pictures handed out stay as they were.
     if (image_.use_count() > 1) image_ = std::make_shared<CGImage>(*image_);
     RasterPlayer::play(list, *image_, device, places, &pictures_);

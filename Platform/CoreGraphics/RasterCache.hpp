@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,11 @@ public:
     // The pixel rectangles the last render() drew (one for the whole picture, none when
     // nothing had changed).
     const std::vector<CGRect>& lastDrawn() const { return drawn_; }
+    // How many times render() has given a picture unlike the one before, and where the newest
+    // of them differs from the one before it: a reader that holds picture n - 1 brings it up
+    // to date by copying those rectangles of picture n.
+    std::uint64_t changeCount() const { return changes_; }
+    const std::vector<CGRect>& lastChange() const { return changed_; }
     // The layers drawn again are drawn from pictures kept from the frame before where they are
     // what they were: the same pixels, without their text and shadows made anew.
     const RasterPlayer::LayerPictures& layerPictures() const { return pictures_; }
@@ -37,7 +43,8 @@ private:
     CGSize size_;
     CGFloat scale_ = 0;
     bool flipped_ = false;
-    std::vector<CGRect> drawn_;
+    std::vector<CGRect> drawn_, changed_;
+    std::uint64_t changes_ = 0;
     RasterPlayer::LayerPictures pictures_;
 };
 

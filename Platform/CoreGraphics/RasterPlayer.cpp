@@ -642,7 +642,13 @@ void RasterPlayer::play(const DisplayList& list, CGImage& target, const CGAffine
         const CGRect area = r.integral().intersection(whole);
         if (area.isEmpty()) continue;
         const CGRect drawn = area.insetBy(-margin, -margin).intersection(whole);
-        CGImage part(int(drawn.width()), int(drawn.height()));
+        // A window redraws the same area frame after frame: its bitmap is kept, and only cleared.
+        thread_local std::unique_ptr<CGImage> kept;
+        if (!kept || kept->width() != int(drawn.width()) || kept->height() != int(drawn.height()))
+            kept = std::make_unique<CGImage>(int(drawn.width()), int(drawn.height()));
+        else
+            std::fill_n(kept->data(), std::size_t(kept->width()) * std::size_t(kept->height()), 0u);
+        CGImage& part = *kept;
         playInto(list, part, deviceFromBase, drawn.origin, pictures ? pictures->store_.get() : nullptr);
         const int dx = int(area.minX() - drawn.minX()), dy = int(area.minY() - drawn.minY());
         for (int y = 0; y < int(area.height()); ++y)

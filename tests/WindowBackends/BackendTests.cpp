@@ -17,6 +17,8 @@
 
 #include "AppKit/MenuPresentation.hpp"
 #include "AppKit/NSApplication.hpp"
+#include "AppKit/NSColor.hpp"
+#include "AppKit/NSGraphicsContext.hpp"
 #include "AppKit/NSMenu.hpp"
 #include "AppKit/NSTextField.hpp"
 #include "CoreGraphics/TextLayout.hpp"
@@ -273,6 +275,54 @@ TEST_F(SDLBackendTest, TheWindowShowsWhatHeadlessDrawingShows) {
         EXPECT_LE(differingPixels(*shown, *drawn, 2), long(drawn->width()) * drawn->height() / 200) << scale;
         w->close();
     }
+}
+
+// A colour over its whole bounds.
+class Patch : public NSView {
+    VZ_OBJECT(Patch, NSView)
+public:
+    std::shared_ptr<NSColor> color = NSColor::sRGB(0.2, 0.4, 0.8);
+    void draw(CGRect) override {
+        color->setFill();
+        NSGraphicsContext::current()->cgContext().fill(bounds());
+    }
+
+protected:
+    using NSView::NSView;
+};
+
+// A window whose pictures change a little at a time is sent to the display only where they
+// changed; what it shows is every picture whole, also where someone else took a picture of the
+// window between two it showed. The patches sit at different heights, so that a place counted
+// from the other edge shows.
+TEST_F(SDLBackendTest, AWindowChangingPieceByPieceShowsEachPictureWhole) {
+    auto w = NSWindow::make({0, 0, 300, 160});
+    std::vector<std::shared_ptr<Patch>> patches;
+    for (int i = 0; i < 3; ++i) {
+        patches.push_back(Runtime::make<Patch>(CGRect{10.0 + 95 * i, 10.0 + 30 * i, 90, 50}));
+        w->contentView()->addSubview(patches.back());
+    }
+    w->makeKeyAndOrderFront();
+    drain();
+    sdl->pump();
+    auto showsItsPicture = [&] {
+        auto shown = sdl->readBack(*w);
+        auto drawn = w->snapshot();
+        return shown && differingPixels(*shown, *drawn, 2) == 0;
+    };
+    EXPECT_TRUE(showsItsPicture());
+    for (int round = 0; round < 3; ++round) {
+        patches[std::size_t(round)]->color = NSColor::sRGB(0.9, 0.3 * round, 0.1);
+        patches[std::size_t(round)]->setNeedsDisplay(true);
+        // Taken by someone else before the window shows it.
+        if (round == 1) w->snapshot();
+        patches[std::size_t(round + 1) % 3]->color = NSColor::sRGB(0.1, 0.8, 0.3 * round);
+        patches[std::size_t(round + 1) % 3]->setNeedsDisplay(true);
+        drain();
+        sdl->pump();
+        EXPECT_TRUE(showsItsPicture()) << "round " << round;
+    }
+    w->close();
 }
 
 TEST_F(SDLBackendTest, SDLMouseInputBecomesTheSameEvents) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "AppKit/DesktopEntry.hpp"
 #include "AppKit/NSApplication.hpp"
@@ -267,19 +268,41 @@ void SDLBackend::windowDidChangeMiniaturized(AppKit::NSWindow& window) {
     else bringToUser(it->second.sdl);
 }
 
-void SDLBackend::present(AppKit::NSWindow& window, Entry& entry) {
+void SDLBackend::present(AppKit::NSWindow& window, Entry& entry, bool whole) {
     if (!entry.sdl) return;
     auto image = window.snapshot();
     SDL_Surface* target = SDL_GetWindowSurface(entry.sdl);
     if (!target) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(image->data(), image->width(), image->height(), 32,
-                                                             image->stride(), SDL_PIXELFORMAT_ARGB8888);
+    // A frame that changed a little is copied and sent to the display only where it changed.
+    const auto& raster = window.rasterCache();
+    const std::uint64_t picture = raster.changeCount();
+    whole = whole || target != entry.shownOn || target->w != entry.shownWidth || target->h != entry.shownHeight ||
+            picture > entry.shownPicture + 1;
+    if (!whole && picture == entry.shownPicture) return;
+    // The picture's pixels are ARGB32 and opaque: to a surface that stores them the same way
+    // less the alpha (as X's are), they are copied as they are rather than converted.
+    const Uint32 format = target->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(image->data(), image->width(), image->height(), 32, image->stride(), format);
     if (!source) return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    SDL_BlitSurface(source, nullptr, target, nullptr);
+    if (whole) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(entry.sdl);
+    } else {
+        std::vector<SDL_Rect> changed;
+        for (const auto& r : raster.lastChange()) {
+            SDL_Rect from{int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)}, to = from;
+            SDL_BlitSurface(source, &from, target, &to);  // clips `to` to the surface
+            changed.push_back(to);
+        }
+        SDL_UpdateWindowSurfaceRects(entry.sdl, changed.data(), int(changed.size()));
+    }
+    entry.shownPicture = picture;
+    entry.shownOn = target;
+    entry.shownWidth = target->w;
+    entry.shownHeight = target->h;
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(entry.sdl);
 }
 
 std::shared_ptr<CoreGraphics::CGImage> SDLBackend::readBack(const AppKit::NSWindow& window) const {
@@ -395,7 +418,7 @@ void SDLBackend::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_EXPOSED:
             w->setShownOnDesktop(true);
             w->setCoveredOnDesktop(false);
-            if (auto it = windows_.find(w->windowNumber()); it != windows_.end()) present(*w, it->second);
+            if (auto it = windows_.find(w->windowNumber()); it != windows_.end()) present(*w, it->second, true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             const double s = w->backingScaleFactor();

@@ -9,6 +9,7 @@
 #include "CoreGraphics/CGImage.hpp"
 #include "Dispatch/RunLoop.hpp"
 
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
@@ -59,8 +60,15 @@ private:
         unsigned long xwindow = 0;  // the X window SDL shows it in, when it shows it through X
         std::weak_ptr<AppKit::NSWindow> window;
         std::uint64_t pictures = 0;
+        // What the window surface shows: the window's picture of this change count, on this
+        // surface of this size.
+        std::uint64_t shownPicture = 0;
+        SDL_Surface* shownOn = nullptr;
+        int shownWidth = 0, shownHeight = 0;
     };
-    void present(AppKit::NSWindow& window, Entry& entry);
+    // Shows the window's picture: only what changed since the picture it shows, unless `whole`
+    // (the display lost what the window showed).
+    void present(AppKit::NSWindow& window, Entry& entry, bool whole = false);
     void translate(const SDL_Event& event);
     // After a batch of SDL's events: the focus that left every window resigns the application.
     void inputHandled();
