@@ -496,11 +496,14 @@ TEST_F(HandOffTest, EveryStartIsServedAtOnceAndNoClientHoldsTheInstance) {
     Dispatch::RunLoop::main().runUntilIdle();
     EXPECT_EQ(received.size(), 2u) << "a client that said nothing whole asked for nothing";
 
+    // It drips for twenty seconds unless hung up on: the hang-up shows the instance ended
+    // without waiting for it.
     DrippingClient another(socket);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(another.dripping());
     instance.reset();
-    EXPECT_TRUE(another.dripping()) << "the instance ended while the client still dripped";
-    EXPECT_TRUE(Dispatch::RunLoop::main().runUntil([&] { return another.hungUp(); }, 5));
+    EXPECT_TRUE(Dispatch::RunLoop::main().runUntil([&] { return another.hungUp(); }, 5))
+        << "the instance ended while the client still dripped";
     EXPECT_FALSE(fs::exists(socket));
 }
 
