@@ -119,7 +119,7 @@ SDLBackend::SDLBackend() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("SDL could not open the display named by DISPLAY or WAYLAND_DISPLAY");
     }
-    X11Window::noteALostDisplay();
+    X11Window::endWithALostDisplay();
     // Copy and paste go through the desktop's clipboard.
     clipboardConnection_ = AppKit::NSPasteboard::general().connect({[]() -> std::optional<std::string> {
                                                  if (!SDL_HasClipboardText()) return std::nullopt;
@@ -159,9 +159,6 @@ SDLBackend::~SDLBackend() {
         SDL_SetEventFilter(nullptr, nullptr);
         SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     }
-    // A display that is gone takes its windows with it; asked to close them, SDL would wait
-    // for its answer for ever.
-    if (X11Window::displayLost()) return;
     for (auto& [number, entry] : windows_)
         if (entry.sdl) SDL_DestroyWindow(entry.sdl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -14,13 +16,11 @@ namespace WindowBackends {
 
 namespace {
 
-std::atomic<bool> lost{false};
-XIOErrorHandler beforeLost = nullptr;
-
 int onLostDisplay(Display* display) {
-    lost.store(true);
-    // Xlib's own says which display broke and ends the process.
-    return beforeLost ? beforeLost(display) : 0;
+    const char* name = DisplayString(display);
+    std::fprintf(stderr, "%s: the connection to the display %s is lost\n", program_invocation_short_name, name ? name : "");
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 // A window's 32-bit cardinal property (a workspace number); absent when it has none.
@@ -64,11 +64,7 @@ Bool isChangeOf(Display*, XEvent* event, XPointer arg) {
 
 }  // namespace
 
-void X11Window::noteALostDisplay() {
-    if (XIOErrorHandler before = XSetIOErrorHandler(&onLostDisplay); before != &onLostDisplay) beforeLost = before;
-}
-
-bool X11Window::displayLost() { return lost.load(); }
+void X11Window::endWithALostDisplay() { XSetIOErrorHandler(&onLostDisplay); }
 
 std::optional<X11Window> X11Window::of(SDL_Window* window) {
     SDL_SysWMinfo info;

@@ -15,11 +15,12 @@ public:
     // Absent when SDL shows the window through something other than X.
     static std::optional<X11Window> of(SDL_Window* window);
 
-    // From now on a connection to the display that breaks (the server ended) is noted before
-    // Xlib ends the process as it does, so that what runs at exit asks nothing of the display:
-    // each request on a broken connection would wait for an answer for ever.
-    static void noteALostDisplay();
-    static bool displayLost();
+    // From now on a connection to the display that breaks (the server ended) ends the process
+    // at once with status 1 and a line on standard error, as Xlib does, but without what runs
+    // at exit: the program's static objects torn down under the frames still in Xlib and beside
+    // its other threads, and windows that SDL would ask the dead connection to close, waiting
+    // for its answer for ever.
+    static void endWithALostDisplay();
 
     unsigned long id() const { return window_; }
 
