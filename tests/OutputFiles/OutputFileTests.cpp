@@ -281,7 +281,9 @@ TEST_F(OutputFileTest, NewContentIsNoMoreOpenThanTheFileItIsFor) {
         EXPECT_EQ(inChildAs(c.unprivileged, temporaries, [&] {
                       ::umask(022);
                       OutputFile::write(file, [&](const std::string& staging) {
-                          if (c.unprivileged != (staging.rfind(temporaries, 0) == 0)) throw std::runtime_error("staged at " + staging);
+                          // Where the path the writer hands over leads.
+                          const std::string at = std::filesystem::canonical(staging);
+                          if (c.unprivileged != (at.rfind(temporaries, 0) == 0)) throw std::runtime_error("staged at " + at);
                           if (modeOf(staging) != c.staged) {
                               std::ostringstream mode;
                               mode << "staged " << std::oct << modeOf(staging);
