@@ -15,6 +15,7 @@
 
 #include "OutputFiles/EndingPath.hpp"
 #include "OutputFiles/EndingWait.hpp"
+#include "OutputFiles/Notice.hpp"
 #include "OutputFiles/Seams.hpp"
 #include "OutputFiles/StagedFile.hpp"
 
@@ -66,7 +67,7 @@ void openPlace(const std::string& path, const std::string& shown, Place& place) 
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     place.shownFolder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     place.name = slash == std::string::npos ? path : path.substr(slash + 1);
-    place.folder.fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    place.folder.fd = detail::clearOfStandardStreams(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (place.folder.fd < 0) throw cannotWrite(shown, errno);
 }
 
@@ -268,7 +269,7 @@ struct Destination {
 void openDestination(const std::string& path, Destination& d) {
     // Opening for writing neither creates nor truncates, and lets the system decide what the
     // user may write: permissions, a read-only mount, a link it will not follow.
-    d.opened.fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    d.opened.fd = detail::clearOfStandardStreams(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (d.opened.fd < 0) {
         const int error = errno;
         struct stat link;

@@ -10,6 +10,7 @@
 
 #include "OutputFiles/EndingPath.hpp"
 #include "OutputFiles/EndingSignals.hpp"
+#include "OutputFiles/Notice.hpp"
 #include "OutputFiles/Seams.hpp"
 #include "OutputFiles/StagedCopies.hpp"
 
@@ -74,6 +75,7 @@ bool StagedFile::create(mode_t mode) {
         awaitTheEnd();
     }
     fd_ = ::openat(folder_, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ >= 0 && (fd_ = clearOfStandardStreams(fd_)) < 0) ::unlinkat(folder_, name_.c_str(), 0);
     const int error = errno;
     struct stat info {};
     if (fd_ >= 0) {
