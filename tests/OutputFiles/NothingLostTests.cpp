@@ -118,7 +118,7 @@ std::vector<Happening> happenings() {
     Happening lost{"AnotherThreadEndsItAtOnce", {}};
     lost.endedAtOnce = true;
     rows.push_back(lost);
-    Happening chatter{"TermSentWhileAnotherThreadWritesToStandardError", {SIGTERM}};
+    Happening chatter{"TermThenIntSentWhileAnotherThreadWritesToStandardError", {SIGTERM, SIGINT}};
     chatter.chatter = true;
     rows.push_back(chatter);
     Happening longPath{"TermSentToAPathAsLongAsAPathCanBe", {SIGTERM}};
@@ -371,12 +371,14 @@ TEST_P(WhateverHappens, TheFileHoldsItsOldOrWholeNewContentOrANamedFileHoldsTheN
                 Script::go = go[1];
             }
             if (h.chatter) {
+                // Born holding every signal, so that the writing thread takes them all.
+                sigset_t all, before;
+                sigfillset(&all);
+                ::pthread_sigmask(SIG_BLOCK, &all, &before);
                 std::thread([] {
-                    sigset_t all;
-                    sigfillset(&all);
-                    ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
                     for (;;) (void)!::write(STDERR_FILENO, chatterLine.data(), chatterLine.size());
                 }).detach();
+                ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
             }
             Script::happening = &h;
             Script::moment = stage.moment;
