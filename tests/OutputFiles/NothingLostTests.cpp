@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,6 +153,7 @@ struct Script {
     static inline std::string staged, secret;  // the staged file's path; another's private file
     static inline pid_t second = 0;            // the second writer, waiting for a byte on `go`
     static inline int go = -1, secondStatus = -1;
+    static inline std::size_t* reached = nullptr;  // how far the bytes written over reach, seen by the test too
 
     // Makes the happening happen, once; true where the operation is to fail (each time).
     static bool happen() {
@@ -210,12 +212,16 @@ struct Script {
         if (now && happening->shortWrite && !happened && count > 1) {
             // Part of the bytes taken, then the next write fails.
             happened = true;
-            return ::pwrite(fd, bytes, count / 2, offset);
+            return written(offset, ::pwrite(fd, bytes, count / 2, offset));
         }
         if (now || (happening->shortWrite && happened)) {
             if (happen()) return -1;
         }
-        return ::pwrite(fd, bytes, count, offset);
+        return written(offset, ::pwrite(fd, bytes, count, offset));
+    }
+    static ssize_t written(off_t offset, ssize_t n) {
+        if (n > 0) *reached = std::max(*reached, std::size_t(offset) + std::size_t(n));
+        return n;
     }
     static int cut(int fd, off_t length) {
         if (moment == Moment::finalCut && happen()) return -1;
@@ -291,6 +297,10 @@ TEST_P(WhateverHappens, TheFileHoldsItsOldOrWholeNewContentOrANamedFileHoldsTheN
         if (aSanitizerHandles(s)) GTEST_SKIP() << strsignal(s) << ": the sanitizer handles it";
     if (h.fault && aSanitizerHandles(h.fault)) GTEST_SKIP() << strsignal(h.fault) << ": the sanitizer handles it";
     const std::string old = noise(400000, 1), fresh = noise(300000, 2), other = noise(350000, 3);
+    // Shared with the child, which writes into it.
+    void* shared = ::mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    Script::reached = static_cast<std::size_t*>(shared);
     const std::string top = path("case"), folder = h.longPath ? deepFolder(top, 4090) : top, file = folder + "/out.bin",
                       link = top + "-other.bin", said = path("said.txt"), secret = path("secret.txt");
     if (h.longPath) {
@@ -306,6 +316,7 @@ TEST_P(WhateverHappens, TheFileHoldsItsOldOrWholeNewContentOrANamedFileHoldsTheN
         SCOPED_TRACE(stage.name);
         removeTree(top, folder);
         std::filesystem::remove(link);
+        *Script::reached = 0;
         std::filesystem::create_directories(folder);
         write(file.substr(dir_.string().size() + 1), old);
         if (stage.writtenOver) {
@@ -531,8 +542,8 @@ TEST_P(WhateverHappens, TheFileHoldsItsOldOrWholeNewContentOrANamedFileHoldsTheN
             EXPECT_TRUE(now == fresh) << "the file holds " << now.size() << " bytes, not the whole new content";
             break;
         case Holds::written:
-            EXPECT_TRUE(now.size() < fresh.size() && now == fresh.substr(0, now.size()))
-                << "the file holds " << now.size() << " bytes, not exactly the bytes written";
+            EXPECT_TRUE(now == fresh.substr(0, *Script::reached))
+                << "the file holds " << now.size() << " bytes, not exactly the " << *Script::reached << " written";
             break;
         case Holds::either:
             EXPECT_TRUE(now == fresh || now == other) << "the file holds " << now.size() << " bytes, neither writer's whole content";
@@ -543,6 +554,7 @@ TEST_P(WhateverHappens, TheFileHoldsItsOldOrWholeNewContentOrANamedFileHoldsTheN
         }
     }
     removeTree(top, folder);
+    ::munmap(shared, sizeof(std::size_t));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, WhateverHappens, testing::ValuesIn(happenings()),
