@@ -40,8 +40,12 @@ bool writeWithin(int fd, std::string_view line, const timespec& deadline, Write 
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
         const long left = millisecondsUntil(deadline);
         if (left == 0) return false;
+        // A pipe with some room, but not for the whole line, polls ready at once: so a moment
+        // passes before each try.
         pollfd room{fd, POLLOUT, 0};
         if (::poll(&room, 1, int(left)) < 0 && errno != EINTR) return false;
+        const timespec moment{0, 1000000};
+        ::nanosleep(&moment, nullptr);
     }
     return true;
 }
