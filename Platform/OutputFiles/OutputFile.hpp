@@ -54,11 +54,11 @@ namespace OutputFiles {
 // same signals sent by another process wait; endAtOnce() (Ending.hpp, a lost display) ends it at
 // once too. Ended from the first byte written over the file until it is flushed, or after a
 // failed write over it, the process keeps the staged copy and names it on standard error in one
-// line: "cannot write PATH: ended by SIGNAL; its new content is in STAGED". The ending runs once, with the ending signals
-// held, and waits on standard error no more than a moment, whatever it is (a full or stalled
-// pipe, closed, /dev/full, a broken pipe): where the line cannot be written there, the staged
-// copy is kept all the same, beside the file as NAME.partial-XXXXXX (or in TMPDIR or /tmp, where
-// the file's folder takes no new file).
+// line: "cannot write PATH: ended by SIGNAL; its new content is in STAGED". The ending runs
+// once, with the ending signals held, and waits on standard error no more than a moment,
+// whatever it is (a full or stalled pipe, closed, /dev/full, a broken pipe): where the line
+// cannot be written there, the staged copy is kept all the same, beside the file as
+// NAME.partial-XXXXXX (or in TMPDIR or /tmp, where the file's folder takes no new file).
 class OutputFile {
 public:
     // "cannot write PATH: reason".
