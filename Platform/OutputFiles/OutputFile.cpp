@@ -1,9 +1,6 @@
 #include "OutputFiles/OutputFile.hpp"
-#include "OutputFiles/Seams.hpp"
-#include "OutputFiles/TemporaryFiles.hpp"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -14,8 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
-#include <random>
+#include <memory>
+
+#include "OutputFiles/EndingPath.hpp"
+#include "OutputFiles/EndingWait.hpp"
+#include "OutputFiles/Notice.hpp"
+#include "OutputFiles/Seams.hpp"
+#include "OutputFiles/StagedFile.hpp"
 
 namespace OutputFiles {
 
@@ -23,7 +25,7 @@ namespace detail {
 Seams seams = {
     [](int fd, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); },
     [](int fd, struct statvfs* info) { return ::fstatvfs(fd, info); },
-    [](const char*) {},
+    [](int, const char*) {},
     [](int) {},
     [](int fd, const void* bytes, size_t count, off_t offset) { return ::pwrite(fd, bytes, count, offset); },
     [](int fd, off_t length) { return ::ftruncate(fd, length); },
@@ -33,7 +35,7 @@ Seams seams = {
 
 namespace {
 
-using detail::Temporary;
+using detail::StagedFile;
 
 OutputFile::CannotWrite cannotWrite(const std::string& path, const std::string& reason) {
     return OutputFile::CannotWrite("cannot write " + path + ": " + reason);
@@ -41,99 +43,79 @@ OutputFile::CannotWrite cannotWrite(const std::string& path, const std::string& 
 
 OutputFile::CannotWrite cannotWrite(const std::string& path, int error) { return cannotWrite(path, std::strerror(error)); }
 
-// The file name `name` cut so that `suffixLength` more bytes still make a legal name, at a
-// character boundary of UTF-8 text.
-std::string shortenedName(const std::string& name, std::size_t limit, std::size_t suffixLength) {
-    if (name.size() + suffixLength <= limit) return name;
-    std::size_t keep = limit > suffixLength ? limit - suffixLength : 0;
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-    return name.substr(0, keep);
-}
-
-// A new empty file beside `target`, named after it, created with `mode`; nullopt with `error`
-// set when the folder takes no new file.
-std::optional<Temporary> tryCreateTemporary(const std::string& target, mode_t mode, int& error) {
-    const std::size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const long nameMax = ::pathconf(directory.c_str(), _PC_NAME_MAX);
-    const std::string suffix = ".partial-";
-    constexpr std::size_t randomLength = 6;
-    const std::string stem = (slash == std::string::npos ? "" : target.substr(0, slash + 1)) +
-                             shortenedName(name, nameMax > 0 ? std::size_t(nameMax) : NAME_MAX, suffix.size() + randomLength) + suffix;
-
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = stem;
-        for (std::size_t i = 0; i < randomLength; ++i) candidate += letters[random() % (sizeof letters - 1)];
-        Temporary made;
-        const int fd = detail::createRegistered(candidate, mode, made);
-        if (fd >= 0) {
-            ::close(fd);
-            return made;
-        }
-        if (errno != EEXIST) {
-            error = errno;
-            return std::nullopt;
-        }
+struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    error = EEXIST;
-    return std::nullopt;
+};
+
+// A path's folder, opened once, and the name of its last part there: everything the writer
+// makes or replaces there is reached through the folder's descriptor, whatever its path leads
+// to by then, and however long it is.
+struct Place {
+    Descriptor folder;
+    std::string shownFolder;  // "" or ending in '/', for messages
+    std::string name;
+};
+
+void openPlace(const std::string& path, const std::string& shown, Place& place) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    place.shownFolder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    place.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    place.folder.fd = detail::clearOfStandardStreams(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (place.folder.fd < 0) throw cannotWrite(shown, errno);
 }
 
-// `shown` names the destination in messages.
-Temporary createTemporary(const std::string& target, const std::string& shown, mode_t mode) {
-    int error = 0;
-    if (auto made = tryCreateTemporary(target, mode, error)) return *made;
-    throw cannotWrite(shown, error);
-}
-
-// The file `fill` writes before it replaces `target`'s content: beside it, else (its folder
-// takes no new file) in the system's folder for temporary files. `beside` says which. Only its
-// owner may read it until it is complete, however open the folder.
-Temporary createStaging(const std::string& target, const std::string& shown, bool& beside) {
+// The file `fill` writes before it takes the place of the file at `place` or is copied over it:
+// beside it, else (its folder takes no new file) in the system's folder for temporary files,
+// opened as `elsewhere`. `beside` says which. Only its owner may read it until it is complete,
+// however open the folder.
+std::unique_ptr<StagedFile> stage(const Place& place, const std::string& shown, Place& elsewhere, bool& beside) {
     constexpr mode_t privateMode = 0600;
     int error = 0;
-    if (auto made = tryCreateTemporary(target, privateMode, error)) {
+    if (auto made = StagedFile::after(place.folder.fd, place.shownFolder, place.name, privateMode, error)) {
         beside = true;
-        return *made;
+        return made;
     }
     if (error != EACCES && error != EPERM) throw cannotWrite(shown, error);
     beside = false;
     const char* system = ::getenv("TMPDIR");
-    const std::string folder = system && system[0] == '/' ? system : "/tmp";
-    const std::size_t slash = target.rfind('/');
-    return createTemporary(folder + "/" + (slash == std::string::npos ? target : target.substr(slash + 1)), shown, privateMode);
+    openPlace(std::string(system && system[0] == '/' ? system : "/tmp") + "/" + place.name, shown, elsewhere);
+    if (auto made = StagedFile::after(elsewhere.folder.fd, elsewhere.shownFolder, place.name, privateMode, error)) return made;
+    throw cannotWrite(shown, error);
 }
 
-void flushToDisk(const std::string& file, const std::string& shown) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw cannotWrite(shown, errno);
-    const int result = detail::seams.flush(fd);
-    const int error = errno;
-    ::close(fd);
-    if (result != 0) throw cannotWrite(shown, error);
+// Before the staged copy is put in place or copied over the file, its name must still lead to
+// it: else whatever took its name (a link to someone else's file) would be.
+void requireStillNamed(const StagedFile& staged, const std::string& shown) {
+    if (!staged.stillNamed()) throw cannotWrite(shown, "its new content's staged copy " + staged.shown() + " was replaced while being written");
+}
+
+void flush(int fd, const std::string& shown) {
+    if (detail::seams.flush(fd) != 0) throw cannotWrite(shown, errno);
+}
+
+off_t sizeOf(int fd, const std::string& shown) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) throw cannotWrite(shown, errno);
+    return info.st_size;
 }
 
 // The new file takes the place of the old one as the old one was: its permissions, and its
 // owner and group where the user may give them (a file root writes stays its owner's). False
 // when the owner or group cannot be given: a rename would change them.
-bool keepAttributes(const std::string& file, const struct stat& old, const std::string& shown) {
+bool giveAttributes(const StagedFile& staged, const struct stat& old, const std::string& shown) {
     struct stat now;
-    if (::stat(file.c_str(), &now) != 0) throw cannotWrite(shown, errno);
-    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::chown(file.c_str(), old.st_uid, old.st_gid) != 0)
-        return false;
-    if (::chmod(file.c_str(), old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) != 0) throw cannotWrite(shown, errno);
+    if (::fstat(staged.fd(), &now) != 0) throw cannotWrite(shown, errno);
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(staged.fd(), old.st_uid, old.st_gid) != 0) return false;
+    if (::fchmod(staged.fd(), old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) != 0) throw cannotWrite(shown, errno);
     return true;
 }
-
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // The blocks that map `data` blocks of `unit` bytes where a file system keeps no extents, as
 // ext2: none for the first twelve, then a single-indirect tree, a double and a triple, each
@@ -178,53 +160,101 @@ void makeSureOfRoom(int fd, off_t size, const std::string& shown) {
     if (data + maps > owned + available) throw cannotWrite(shown, ENOSPC);
 }
 
-// Replaces what `fd` holds with the file `from`, as `cp` writes over a file. Room for it is made
-// sure of first, so that a full disk or a file-size limit leaves the old content. The file is cut
-// to its new length only at the end: cut first, it would give back the room reserved for it to
-// whoever writes meanwhile. A failure once bytes are written leaves it cut short at what was
-// written. Where `staged` is the temporary `from`, it holds the only whole new content from the
-// first byte until the file is flushed: a failure then sets `kept` and names it in the message,
-// and a signal that ends the process meanwhile keeps and names it.
-void copyOver(int fd, const std::string& from, const std::string& shown, const Temporary* staged = nullptr, bool* kept = nullptr) {
-    Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    struct stat info;
-    if (source.fd < 0 || ::fstat(source.fd, &info) != 0) throw cannotWrite(shown, errno);
-    makeSureOfRoom(fd, info.st_size, shown);
-    // The new content is on disk before the old one is touched: a copy cut short by a power loss
-    // still finds it there.
-    if (staged && S_ISREG(info.st_mode) && detail::seams.flush(source.fd) != 0) throw cannotWrite(shown, errno);
-    detail::seams.writingOver(fd);
-    if (staged) detail::keepOnEnding(*staged, shown);
-    off_t offset = 0;
+// How far a copy got: the bytes written, and whether it had begun to cut the file at their end.
+struct Progress {
+    off_t written = 0;
     bool cutting = false;
-    const auto failed = [&](int error) {
-        if (offset > 0) (void)detail::seams.cut(fd, offset);
-        if (!staged || (offset == 0 && !cutting)) {
-            // Nothing was written: the file holds its old content.
-            if (staged) detail::removeOnEnding(*staged);
-            return cannotWrite(shown, error);
-        }
-        *kept = true;
-        return cannotWrite(shown, std::string(std::strerror(error)) + "; its new content is in " + staged->path);
-    };
+};
+
+// Copies what `from` holds over the start of `to`, then cuts `to` at its end and flushes it. The
+// file is cut only at the end: cut first, it would give back the room reserved for it to
+// whoever writes meanwhile. 0, or the error that stopped it.
+int copyBytes(int to, int from, Progress& progress) {
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(source.fd, buffer, sizeof buffer);
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, progress.written);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw failed(errno);
+        if (n < 0) return errno;
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = detail::seams.writeAt(fd, buffer + done, std::size_t(n - done), offset);
+            const ssize_t w = detail::seams.writeAt(to, buffer + done, std::size_t(n - done), progress.written);
             if (w < 0 && errno == EINTR) continue;
-            if (w < 0) throw failed(errno);
+            if (w < 0) return errno;
             done += w;
-            offset += w;
+            progress.written += w;
         }
     }
-    cutting = true;
-    if (detail::seams.cut(fd, offset) != 0) throw failed(errno);
-    if (detail::seams.flush(fd) != 0) throw failed(errno);
-    if (staged) detail::removeOnEnding(*staged);
+    progress.cutting = true;
+    if (detail::seams.cut(to, progress.written) != 0) return errno;
+    if (detail::seams.flush(to) != 0) return errno;
+    return 0;
+}
+
+// Fills the new file open as `to`, which nobody else had, with the staged content. Room for it
+// is made sure of first.
+void copyInto(int to, const StagedFile& from, const std::string& shown) {
+    makeSureOfRoom(to, sizeOf(from.fd(), shown), shown);
+    Progress progress;
+    if (const int error = copyBytes(to, from.fd(), progress)) throw cannotWrite(shown, error);
+}
+
+// An open-file-description lock on the whole file while it is written over: another writer
+// waits for it, so that what the file ends with is one writer's whole content. Where the file
+// system keeps no locks, the file is written over without, as `cp` writes it.
+class WriteLock {
+public:
+    explicit WriteLock(int fd) : fd_(fd) {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        while (::fcntl(fd_, F_OFD_SETLKW, &whole) != 0) {
+            if (errno != EINTR) {
+                fd_ = -1;
+                break;
+            }
+        }
+    }
+    ~WriteLock() {
+        if (fd_ < 0) return;
+        struct flock whole {};
+        whole.l_type = F_UNLCK;
+        whole.l_whence = SEEK_SET;
+        ::fcntl(fd_, F_OFD_SETLK, &whole);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// Replaces what `fd` holds with the staged copy, as `cp` writes over a file, locked against
+// another writer. Room for it is made sure of first, so that a full disk or a file-size limit
+// leaves the old content. From the first byte until the file is flushed the staged copy holds
+// the only whole new content: a failure then leaves the file cut short at what was written and
+// keeps the staged copy, named in the message; an ending meanwhile keeps and names it too, and
+// an ending signal waits for the whole new content where it can.
+void writeOver(int fd, StagedFile& staged, const std::string& shown) {
+    const WriteLock lock(fd);
+    const detail::EndingSignalsWait wait;
+    makeSureOfRoom(fd, sizeOf(staged.fd(), shown), shown);
+    // The new content is on disk before the old one is touched: a copy cut short by a power loss
+    // still finds it there.
+    flush(staged.fd(), shown);
+    requireStillNamed(staged, shown);
+    if (!staged.keepOnEnding(shown)) detail::awaitTheEnd();
+    detail::seams.writingOver(fd);
+    Progress progress;
+    const int error = copyBytes(fd, staged.fd(), progress);
+    if (error == 0 || (progress.written == 0 && !progress.cutting)) {
+        // Whole, or nothing written: the file holds one content or the other.
+        if (!staged.removeOnEnding()) detail::awaitTheEnd();
+        if (error != 0) throw cannotWrite(shown, error);
+        return;
+    }
+    if (progress.written > 0) (void)detail::seams.cut(fd, progress.written);
+    staged.keep();
+    throw cannotWrite(shown, std::string(std::strerror(error)) + "; its new content is in " + staged.shown());
 }
 
 // What the path names, once opened for writing as the system allows: nothing yet, a regular
@@ -239,7 +269,7 @@ struct Destination {
 void openDestination(const std::string& path, Destination& d) {
     // Opening for writing neither creates nor truncates, and lets the system decide what the
     // user may write: permissions, a read-only mount, a link it will not follow.
-    d.opened.fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    d.opened.fd = detail::clearOfStandardStreams(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (d.opened.fd < 0) {
         const int error = errno;
         struct stat link;
@@ -263,31 +293,69 @@ void openDestination(const std::string& path, Destination& d) {
     ::free(real);
 }
 
+// The file opened as the destination is still the one its name leads to in its folder.
+void requireUnchanged(const Place& place, const Destination& d, const std::string& shown) {
+    struct stat now;
+    if (::fstatat(place.folder.fd, place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != d.info.st_dev ||
+        now.st_ino != d.info.st_ino)
+        throw cannotWrite(shown, "it was replaced while being written");
+}
+
 OutputFile::CannotWrite appeared(const std::string& shown) { return cannotWrite(shown, "it appeared while being written"); }
 
-// Gives the finished temporary the name `target`, where nothing was, without replacing what
-// may have appeared there since. True when the temporary is gone (renamed), false when it
-// still has its own name besides.
-bool putInPlace(const Temporary& temporary, const std::string& target, const std::string& shown) {
-    if (::renameat2(AT_FDCWD, temporary.path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+// Gives the finished staged file the name at `place`, where nothing was, without replacing what
+// may have appeared there since.
+void putInPlace(const StagedFile& staged, const Place& place, const std::string& shown) {
+    requireStillNamed(staged, shown);
+    const int folder = place.folder.fd;
+    if (::renameat2(folder, staged.name().c_str(), folder, place.name.c_str(), RENAME_NOREPLACE) == 0) return;
     if (errno == EEXIST) throw appeared(shown);
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) throw cannotWrite(shown, errno);
-    if (::link(temporary.path.c_str(), target.c_str()) == 0) return false;
+    // Linked, it has its own name besides, which goes as it ends.
+    if (::linkat(folder, staged.name().c_str(), folder, place.name.c_str(), 0) == 0) return;
     if (errno == EEXIST) throw appeared(shown);
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) throw cannotWrite(shown, errno);
-    // A file system with neither: the name is taken as `cp` takes it, and written; a signal
-    // meanwhile removes it as it would the temporary (the file was not there before).
-    Temporary claimed;
-    Descriptor created{detail::createRegistered(target, 0666, claimed)};
-    if (created.fd < 0) throw errno == EEXIST ? appeared(shown) : cannotWrite(shown, errno);
-    try {
-        copyOver(created.fd, temporary.path, shown);
-    } catch (...) {
-        detail::retire(claimed, false);
-        throw;
+    // A file system with neither: the name is taken as `cp` takes it, and written; an ending
+    // meanwhile removes it as it would the staged file (the file was not there before).
+    int error = 0;
+    const auto claimed = StagedFile::named(folder, place.shownFolder, place.name, 0666, error);
+    if (!claimed) throw error == EEXIST ? appeared(shown) : cannotWrite(shown, error);
+    copyInto(claimed->fd(), staged, shown);
+    claimed->keep();
+}
+
+void writeNew(const std::string& path, const OutputFile::Fill& fill) {
+    Place place;
+    openPlace(path, path, place);
+    // Created with the permissions a new file gets, which it keeps.
+    int error = 0;
+    const auto staged = StagedFile::after(place.folder.fd, place.shownFolder, place.name, 0666, error);
+    if (!staged) throw cannotWrite(path, error);
+    fill(staged->ownPath());
+    flush(staged->fd(), path);
+    putInPlace(*staged, place, path);
+}
+
+// A rename keeps the file whole, but not what `cp` keeps by writing over it: the content other
+// hard links share, a place in a folder that takes no new file or (sticky) lets only the owner
+// replace it, an owner or group the user cannot give. There the file is written over once its
+// new content is complete.
+void replace(const std::string& path, const Destination& d, const OutputFile::Fill& fill) {
+    Place place, elsewhere;
+    openPlace(d.target, path, place);
+    requireUnchanged(place, d, path);
+    bool beside = false;
+    const auto staged = stage(place, path, elsewhere, beside);
+    fill(staged->ownPath());
+    const bool over = !beside || d.info.st_nlink > 1 || !giveAttributes(*staged, d.info, path);
+    requireUnchanged(place, d, path);
+    if (!over) {
+        flush(staged->fd(), path);
+        requireStillNamed(*staged, path);
+        if (::renameat(place.folder.fd, staged->name().c_str(), place.folder.fd, place.name.c_str()) == 0) return;
+        if (errno != EPERM && errno != EACCES) throw cannotWrite(path, errno);
     }
-    detail::retire(claimed, true);
-    return false;
+    writeOver(d.opened.fd, *staged, path);
 }
 
 }  // namespace
@@ -300,63 +368,20 @@ std::optional<std::string> OutputFile::refusedName(const std::string& path) {
     return std::nullopt;
 }
 
-void OutputFile::write(const std::string& path, const std::function<void(const std::string&)>& fill) {
+void OutputFile::write(const std::string& path, const Fill& fill) {
     if (auto refused = refusedName(path)) throw CannotWrite(*refused);
     Destination d;
     openDestination(path, d);
-    if (d.kind == Destination::Kind::inPlace) {
+    switch (d.kind) {
+    case Destination::Kind::inPlace: {
         // The same device or pipe again, not whatever the path names by now.
         const std::string again = "/proc/self/fd/" + std::to_string(d.opened.fd);
         fill(::access(again.c_str(), F_OK) == 0 ? again : path);
         return;
     }
-
-    if (d.kind == Destination::Kind::none) {
-        // Created with the permissions a new file gets, which it keeps.
-        const Temporary temporary = createTemporary(d.target, path, 0666);
-        bool gone = false;
-        try {
-            fill(temporary.path);
-            flushToDisk(temporary.path, path);
-            gone = putInPlace(temporary, d.target, path);
-        } catch (...) {
-            detail::retire(temporary, false);
-            throw;
-        }
-        detail::retire(temporary, gone);
-        return;
+    case Destination::Kind::none: return writeNew(path, fill);
+    case Destination::Kind::regular: return replace(path, d, fill);
     }
-
-    // A rename keeps the file whole, but not what `cp` keeps by writing over it: the content
-    // other hard links share, a place in a folder that takes no new file or (sticky) lets only
-    // the owner replace it, an owner or group the user cannot give. There the file is written
-    // over once its new content is complete.
-    bool beside = false;
-    const Temporary temporary = createStaging(d.target, path, beside);
-    bool renamed = false, kept = false;
-    try {
-        fill(temporary.path);
-        bool over = !beside || d.info.st_nlink > 1 || !keepAttributes(temporary.path, d.info, path);
-        struct stat now;
-        if (::stat(d.target.c_str(), &now) != 0 || now.st_dev != d.info.st_dev || now.st_ino != d.info.st_ino)
-            throw cannotWrite(path, "it was replaced while being written");
-        if (!over) {
-            flushToDisk(temporary.path, path);
-            renamed = ::rename(temporary.path.c_str(), d.target.c_str()) == 0;
-            if (!renamed && errno != EPERM && errno != EACCES) throw cannotWrite(path, errno);
-            over = !renamed;
-        }
-        if (over) {
-            // An ending signal waits for the whole new content; what cannot wait (a fault of the
-            // process's own, a second signal) finds the staged copy kept.
-            detail::EndingSignalsWait wait;
-            copyOver(d.opened.fd, temporary.path, path, &temporary, &kept);
-        }
-    } catch (...) {
-        detail::retire(temporary, kept);
-        throw;
-    }
-    detail::retire(temporary, renamed);
 }
 
 void OutputFile::writeText(const std::string& path, std::string_view text) {

@@ -8,7 +8,7 @@
 namespace OutputFiles {
 
 // Writes the file a path names as `cp` writes it, and whole or not at all wherever it can:
-// - none yet: `fill` writes a temporary file beside it, which is flushed to disk and put in its
+// - none yet: `fill` writes a staged file beside it, which is flushed to disk and put in its
 //   place without replacing whatever appeared there meanwhile (that is "it appeared while being
 //   written");
 // - a regular file: the same, given the old file's permissions (and owner and group, where the
@@ -18,13 +18,26 @@ namespace OutputFiles {
 // The path must be one the user may open for writing, as the system decides (a read-only file is
 // "Permission denied"); a directory, a socket and a link to nothing are refused.
 //
+// What it opened. The destination's folder is opened once, and the staged file is made in it
+// (O_EXCL | O_NOFOLLOW), filled, flushed, given its owner and mode and renamed through
+// descriptors; `fill` gets a path that opens that file and no other (/proc/self/fd/N). Before a
+// name is used, it is checked to lead to what was opened: where someone who may change the
+// folder put something else in the staged file's place, the write is refused ("its new
+// content's staged copy STAGED was replaced while being written"), and in the destination's, "it
+// was replaced while being written"; the old content stays, and nothing that is not the
+// writer's own is removed. Paths up to the system's limit are written, however much the staged
+// name adds.
+//
 // Where it writes over. Where a rename would lose what `cp` keeps (the content the file's other
 // hard links share, a place in a folder the user may not change or, sticky, may not replace
 // another's file in, an owner or group the user cannot give), the new content is staged whole
-// (beside the file, else in TMPDIR or /tmp) and then copied over the file, which is flushed. Room
-// for it is made sure of before the file is touched: reserved, and kept for it while it is
-// written, or where the file system cannot reserve, judged from the free space it reports. The
-// staged content is readable by its owner only.
+// (beside the file, else in TMPDIR or /tmp) and then copied over the file, which is flushed,
+// through the descriptor the file was opened as. A lock on it (an open file description's) is
+// held from before the first byte until it is flushed: another writer over the same file waits,
+// so that the file ends with one writer's whole content. Room for it is made sure of before the
+// file is touched: reserved, and kept for it while it is written, or where the file system
+// cannot reserve, judged from the free space it reports. The staged content is readable by its
+// owner only.
 //
 // What a failure leaves. Before the file is touched (`fill` failing, a full disk or a file-size
 // limit the new content passes), the file as it was and nothing else. Once bytes are written over
@@ -32,16 +45,20 @@ namespace OutputFiles {
 // the staged copy, named in the message: "cannot write PATH: reason; its new content is in
 // STAGED".
 //
-// Signals. While a temporary file exists, a signal that ends the process removes it first,
+// Signals. While a staged file exists, a signal that ends the process removes it first,
 // whichever thread takes it; one the program handles itself is left to it, and a file-size limit
 // is a write error, not a signal. While a file is written over, an ending signal waits until the
 // file holds the whole new content and ends the process then; of several, the first is kept, and
 // a second ends the process at once, as the first would have. A fault the process raises itself
 // (a bad address, an illegal instruction, its own abort) cannot wait and ends it at once; the
-// same signals sent by another process wait. Ended from the first byte written over the file
-// until it is flushed, or after a failed write over it, the process leaves the staged copy, named
-// on standard error in one line: "cannot write PATH: ended by SIGNAL; its new content is in
-// STAGED".
+// same signals sent by another process wait; endAtOnce() (Ending.hpp, a lost display) ends it at
+// once too. Ended from the first byte written over the file until it is flushed, or after a
+// failed write over it, the process keeps the staged copy and names it on standard error in one
+// line: "cannot write PATH: ended by SIGNAL; its new content is in STAGED". The ending runs
+// once, with the ending signals held, and waits on standard error no more than a moment,
+// whatever it is (a full or stalled pipe, closed, /dev/full, a broken pipe): where the line
+// cannot be written there, the staged copy is kept all the same, beside the file as
+// NAME.partial-XXXXXX (or in TMPDIR or /tmp, where the file's folder takes no new file).
 class OutputFile {
 public:
     // "cannot write PATH: reason".
@@ -50,9 +67,11 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // `fill` gets the path to write to, which it creates or truncates. Throws CannotWrite when the
-    // destination cannot be written; whatever `fill` throws passes through.
-    static void write(const std::string& path, const std::function<void(const std::string& writePath)>& fill);
+    // `fill` gets a path to write to, which it opens for writing (it may create or truncate it).
+    // Throws CannotWrite when the destination cannot be written; whatever `fill` throws passes
+    // through.
+    using Fill = std::function<void(const std::string& writePath)>;
+    static void write(const std::string& path, const Fill& fill);
     static void writeText(const std::string& path, std::string_view text);
 
     // "cannot write PATH: reason" where the path cannot name a file whatever is on disk (its last

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -125,6 +126,45 @@ inline std::vector<std::string> partialsIn(const std::string& folder) {
     names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".partial-") == std::string::npos; }),
                 names.end());
     return names;
+}
+
+// What `name` in `folder` holds, and its mode: through the folder, for a path longer than a
+// path may be.
+inline std::string contentsIn(const std::string& folder, const std::string& name, mode_t* mode = nullptr) {
+    const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC);
+    ::close(dir);
+    std::string text;
+    if (fd < 0) return text;
+    struct stat info {};
+    ::fstat(fd, &info);
+    if (mode) *mode = info.st_mode & 07777;
+    char buffer[1 << 16];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    ::close(fd);
+    return text;
+}
+
+// Removes what `folder` holds, through the folder, then the tree from `top` down.
+inline void removeTree(const std::string& top, const std::string& folder) {
+    if (kindOf(folder) == Kind::directory) {
+        const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        for (const std::string& name : namesIn(folder)) ::unlinkat(dir, name.c_str(), 0);
+        ::close(dir);
+    }
+    std::filesystem::remove_all(top);
+}
+
+// Folders under `top` deep enough that `top/.../out.bin` is `length` bytes long.
+inline std::string deepFolder(const std::string& top, std::size_t length) {
+    std::string folder = top;
+    const std::size_t leaf = std::string("/out.bin").size();
+    for (std::size_t left; (left = length - leaf - folder.size()) > 0;) {
+        // A slash and a name of one to 200 bytes each time, none left over.
+        const std::size_t name = left > 402 ? 200 : left > 201 ? left / 2 : left - 1;
+        folder += "/" + std::string(name, 'd');
+    }
+    return folder;
 }
 
 struct EndingSignal {

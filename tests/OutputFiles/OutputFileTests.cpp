@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "OutputFileFixture.hpp"
 #include "OutputFiles/OutputFile.hpp"
+#include "OutputFiles/Seams.hpp"
 
 using namespace OutputFilesTests;
 using OutputFiles::OutputFile;
@@ -36,6 +40,91 @@ TEST_F(OutputFileTest, NamesUpToTheFileSystemsLimitAreWritten) {
         EXPECT_NE(std::string(e.what()).find("File name too long"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(files().empty());
+}
+
+// A path as long as the system takes (up to PATH_MAX - 1 bytes) is written however it is
+// written: new, replaced or written over, though its staged file's own path is longer than any
+// path may be.
+TEST_F(OutputFileTest, PathsUpToTheSystemsLimitAreWritten) {
+    for (std::size_t length : {std::size_t(4081), std::size_t(4090), std::size_t(PATH_MAX - 1)}) {
+        const std::string folder = deepFolder(path("deep"), length), file = folder + "/out.bin";
+        ASSERT_EQ(file.size(), length);
+        std::filesystem::create_directories(folder);
+        for (const char* how : {"new", "replaced", "written over"}) {
+            SCOPED_TRACE(std::to_string(length) + " bytes, " + how);
+            const std::string fresh = std::string(how) + "\n";
+            if (how != std::string("new")) {
+                std::ofstream(file) << "old";
+            }
+            if (how == std::string("written over")) {
+                ASSERT_EQ(::link(file.c_str(), path("other.bin").c_str()), 0);
+            }
+            try {
+                OutputFile::writeText(file, fresh);
+            } catch (const OutputFile::CannotWrite& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_EQ(contentsOf(file), fresh);
+            EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out.bin"});
+            std::filesystem::remove(file);
+            std::filesystem::remove(path("other.bin"));
+        }
+        removeTree(path("deep"), folder);
+    }
+}
+
+namespace {
+
+// Puts a link to `target` in the place of the staged file `name` in `folder`, as someone who
+// may change the folder can.
+struct StagedSwap {
+    static inline std::string target;
+    static void swap(int folder, const char* name) {
+        ::unlinkat(folder, name, 0);
+        (void)!::symlinkat(target.c_str(), folder, name);
+    }
+};
+
+}  // namespace
+
+// Where someone who may change the folder puts a link to another's file in the staged file's
+// place, as it appears or once it is filled, the writer neither writes through the link nor puts
+// it in place: the new file is refused, with nothing written, and the other's file stays as it
+// was. The link is not the writer's to remove.
+TEST_F(OutputFileTest, ANewFileIsNeitherWrittenThroughNorReplacedByALinkInItsStagedFilesPlace) {
+    const std::string secret = write("secret.txt", "secret"), target = path("folder/new.txt");
+    ::chmod(secret.c_str(), 0600);
+    std::filesystem::create_directory(path("folder"));
+    StagedSwap::target = secret;
+    for (const bool asItAppears : {true, false}) {
+        SCOPED_TRACE(asItAppears ? "as it appears" : "once it is filled");
+        std::optional<SwappedSeam<void (*)(int, const char*)>> swapped;
+        if (asItAppears) swapped.emplace(&OutputFiles::detail::Seams::created, &StagedSwap::swap);
+        try {
+            OutputFile::write(target, [&](const std::string& staging) {
+                std::ofstream(staging) << "new";
+                if (!asItAppears) {
+                    const std::filesystem::path at = std::filesystem::canonical(staging);
+                    const int folder = ::open(at.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                    StagedSwap::swap(folder, at.filename().c_str());
+                    ::close(folder);
+                }
+            });
+            ADD_FAILURE() << "written";
+        } catch (const OutputFile::CannotWrite& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("cannot write " + target + ": its new content's staged copy " + path("folder/new.txt.partial-"), 0), 0u)
+                << message;
+            EXPECT_NE(message.find(" was replaced while being written"), std::string::npos) << message;
+        }
+        EXPECT_EQ(contentsOf(secret), "secret");
+        EXPECT_EQ(modeOf(secret), 0600u);
+        EXPECT_EQ(kindOf(target), Kind::missing);
+        const std::vector<std::string> left = partialsIn(path("folder"));
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(kindOf(path("folder/" + left[0])), Kind::link);
+        std::filesystem::remove(path("folder/" + left[0]));
+    }
 }
 
 TEST_F(OutputFileTest, ANewFileGetsTheUsualPermissions) {
@@ -281,7 +370,9 @@ TEST_F(OutputFileTest, NewContentIsNoMoreOpenThanTheFileItIsFor) {
         EXPECT_EQ(inChildAs(c.unprivileged, temporaries, [&] {
                       ::umask(022);
                       OutputFile::write(file, [&](const std::string& staging) {
-                          if (c.unprivileged != (staging.rfind(temporaries, 0) == 0)) throw std::runtime_error("staged at " + staging);
+                          // Where the path the writer hands over leads.
+                          const std::string at = std::filesystem::canonical(staging);
+                          if (c.unprivileged != (at.rfind(temporaries, 0) == 0)) throw std::runtime_error("staged at " + at);
                           if (modeOf(staging) != c.staged) {
                               std::ostringstream mode;
                               mode << "staged " << std::oct << modeOf(staging);

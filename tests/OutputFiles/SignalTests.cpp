@@ -172,20 +172,6 @@ void startSpareThread(int handled = -1) {
     while (!running) std::this_thread::yield();
 }
 
-// Writes all of `bytes` to `fd`, waiting at most a generous while for room; false when the
-// reader is gone or never reads.
-bool feed(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, 60000) != 1) return false;
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EAGAIN) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
 // Leaves SIGPIPE ignored in the test process while it lives: a reader that ended is a result.
 struct PipeSignalIgnored {
     PipeSignalIgnored() {
@@ -197,14 +183,31 @@ struct PipeSignalIgnored {
     struct sigaction before {};
 };
 
+// Stops the writer the first time it is past half of the new content, tells the test on
+// `Halfway::told` and goes on once the test writes a byte to `Halfway::goOn`.
+struct Halfway {
+    static inline std::size_t half = 0;
+    static inline int told = -1, goOn = -1;
+    static ssize_t writeAt(int fd, const void* bytes, size_t count, off_t offset) {
+        if (told >= 0 && std::size_t(offset) >= half) {
+            (void)!::write(told, &offset, sizeof offset);
+            char byte;
+            while (::read(goOn, &byte, 1) < 0 && errno == EINTR) {
+            }
+            told = -1;
+        }
+        return ::pwrite(fd, bytes, count, offset);
+    }
+};
+
 }  // namespace
 
 class AnEndingSignalWhileWritingOver : public OutputFileTest, public testing::WithParamInterface<WritingOverCase> {};
 
 // Written over, the file holds its old content or the whole new one whenever an ending signal
 // comes: one that comes once the file is cut takes effect when the new content is complete,
-// whichever of the program's threads takes it. The staged content comes through a FIFO here, so
-// that the signal is sent at a known point: half of it written over the file.
+// whichever of the program's threads takes it. The signal is sent once more than half of the new
+// content is written over the file, while the writer waits there.
 TEST_P(AnEndingSignalWhileWritingOver, WaitsForTheWholeNewContent) {
     const WritingOverCase& c = GetParam();
     const int signal = c.signal.number;
@@ -213,13 +216,16 @@ TEST_P(AnEndingSignalWhileWritingOver, WaitsForTheWholeNewContent) {
     std::string fresh(300000, '\0');
     std::mt19937 random(7);
     for (char& b : fresh) b = char('a' + random() % 26);
-    const std::size_t half = 150000;
-    int handled[2];
+    int handled[2], told[2], goOn[2];
     ASSERT_EQ(::pipe(handled), 0);
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
 
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(handled[0]);
+        ::close(told[0]);
+        ::close(goOn[1]);
         asAProgramStarts(signal);
         if (c.spareThread) {
             startSpareThread(handled[1]);
@@ -228,41 +234,36 @@ TEST_P(AnEndingSignalWhileWritingOver, WaitsForTheWholeNewContent) {
             sigaddset(&held, signal);
             ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
         }
-        OutputFile::write(file, [](const std::string& staging) {
-            ::unlink(staging.c_str());
-            ::mkfifo(staging.c_str(), 0600);
-        });
+        Halfway::half = fresh.size() / 2;
+        Halfway::told = told[1];
+        Halfway::goOn = goOn[0];
+        const SwappedSeam halfway(&OutputFiles::detail::Seams::writeAt, &Halfway::writeAt);
+        OutputFile::writeText(file, fresh);
         ::_exit(0);
     }
     ::close(handled[1]);
+    ::close(told[1]);
+    ::close(goOn[0]);
     PipeSignalIgnored pipeSignalIgnored;
-    int fifo = -1;
-    EXPECT_TRUE(TestSupport::eventually([&] {
-        // The staged file is a regular one until the child makes it a FIFO: written, it would
-        // never reach the child.
-        for (const std::string& name : partialsIn(dir_))
-            if (kindOf(path(name)) == Kind::fifo && (fifo = ::open(path(name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0)
-                return true;
-        return false;
-    }));
-    if (fifo >= 0) {
-        EXPECT_TRUE(feed(fifo, std::string_view(fresh).substr(0, half)));
-        EXPECT_TRUE(TestSupport::eventually([&] { return std::filesystem::file_size(file) == half; }));
+    off_t reached = 0;
+    pollfd p{told[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 60000), 1) << "the writer never got halfway";
+    if (::read(told[0], &reached, sizeof reached) == sizeof reached) {
+        EXPECT_EQ(std::filesystem::file_size(file), std::max<std::uintmax_t>(std::uintmax_t(reached), 100000));
         ::kill(child, signal);
         if (c.spareThread) {
-            // The rest only once the other thread is done with the signal (or the process ended):
-            // the writing thread would otherwise finish while the signal is being taken.
-            pollfd p{handled[0], POLLIN, 0};
+            // On only once the other thread is done with the signal (or the process ended): the
+            // writing thread would otherwise finish while the signal is being taken.
+            pollfd h{handled[0], POLLIN, 0};
             char byte;
-            EXPECT_EQ(::poll(&p, 1, 60000), 1);
+            EXPECT_EQ(::poll(&h, 1, 60000), 1);
             (void)!::read(handled[0], &byte, 1);
         }
-        feed(fifo, std::string_view(fresh).substr(half));
-        ::close(fifo);
+        (void)!::write(goOn[1], "g", 1);
     } else {
         ::kill(child, SIGKILL);
     }
-    ::close(handled[0]);
+    for (int fd : {handled[0], told[0], goOn[1]}) ::close(fd);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -285,7 +286,7 @@ TEST_F(OutputFileTest, ASignalTheMomentATemporaryAppearsRemovesIt) {
     const int status = inChild([&] {
         asAProgramStarts(SIGTERM);
         startSpareThread();
-        const SwappedSeam created(&OutputFiles::detail::Seams::created, +[](const char*) { ::kill(::getpid(), SIGTERM); });
+        const SwappedSeam created(&OutputFiles::detail::Seams::created, +[](int, const char*) { ::kill(::getpid(), SIGTERM); });
         OutputFile::write(path("out.txt"), [](const std::string&) {
             for (;;) ::pause();  // the signal ends the process
         });

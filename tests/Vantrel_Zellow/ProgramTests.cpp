@@ -572,10 +572,14 @@ TEST_F(DesktopEntryWithAWindowManager, NamesTheClassOfTheApplicationsWindows) {
     EXPECT_EQ(entry->startupWMClass, desktop.classOf(main));
 }
 
-// A display that goes away (the X server ends, as at the end of a session) ends the
-// application, and it does not hang on its way out asking the display to close its windows.
-// Whether SDL asks depends on what it reads from the dead connection (memory it never filled),
-// so the test goes round several times.
+// A display that goes away (the X server ends, as at the end of a session) ends the program at
+// once, the application and `auhost edit` alike: status 1 and one line of its own that names the
+// display. Xlib's own ending gives status 1 too, but with its "XIO" line and through exit(),
+// which tears the program's static objects down beneath the frames still in Xlib and beside its
+// other threads (SDL's back end among them, asking the dead connection to close its windows and
+// waiting for ever). A library loaded into the program tells whether anything was torn down. The
+// moment the program finds the display gone varies with what it was doing then, so the test goes
+// round several times.
 class LostDisplay : public ProgramTest {
 protected:
     // A display of its own that the test ends: the server and the display's name, or -1.
@@ -591,28 +595,57 @@ protected:
         return {server, ":" + number};
     }
     // Whether the program shows a window on `display`, as another program there sees it.
-    static bool showsAWindow(const std::string& display, pid_t pid) {
+    static bool showsAWindow(const std::string& display, pid_t pid, const std::string& title) {
         const char* before = std::getenv("DISPLAY");
         const std::string kept = before ? before : "";
         ::setenv("DISPLAY", display.c_str(), 1);
         TestSupport::OtherXClient desktop;
         if (kept.empty()) ::unsetenv("DISPLAY");
         else ::setenv("DISPLAY", kept.c_str(), 1);
-        return desktop.connected() && eventually([&] { return desktop.windowOf(pid, "Vantrel Zellow") != 0; }, 60);
+        return desktop.connected() && eventually([&] { return desktop.windowOf(pid, title) != 0; }, 60);
     }
+    // The program's environment with the library that tells whether it tore anything down.
+    std::vector<std::pair<std::string, std::string>> witnessed() const {
+        return {{"LD_PRELOAD", VZ_TEARDOWN_WITNESS},
+                {"VZ_TEARDOWN_WITNESS", witness()},
+                // The library comes before the sanitizer's runtime; it intercepts nothing.
+                {"ASAN_OPTIONS", "detect_leaks=1:verify_asan_link_order=0"}};
+    }
+    std::string witness() const { return path("output/torn-down.txt"); }
 };
 
-TEST_F(LostDisplay, TheApplicationEndsWithItsDisplay) {
+TEST_F(LostDisplay, EachProgramEndsWithItsDisplayAtOnce) {
+    {
+        // The library sees a program that ends as programs usually do.
+        AppProgram help(appExecutable, {"--help"}, path("output"), witnessed());
+        ASSERT_EQ(help.wait(60), 0) << help.err();
+        ASSERT_EQ(AppProgram::contents(witness()), "torn down\n");
+        fs::remove(witness());
+    }
+    const std::string auhost = std::string(VZ_BINARY_DIR) + "/bin/auhost";
     for (int round = 0; round < 8; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+        const bool editor = round % 2 == 1;
+        SCOPED_TRACE(std::string(editor ? "auhost edit" : "the application") + ", round " + std::to_string(round));
         const auto [server, display] = startServer();
         if (server < 0) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_NE(display, ":") << "Xvfb started no display";
-        auto app = start({"--seconds", "120"}, "sdl", {{"DISPLAY", display}});
-        EXPECT_TRUE(showsAWindow(display, app->pid())) << app->err();
+        auto environment = witnessed();
+        environment.emplace_back("DISPLAY", display);
+        std::unique_ptr<AppProgram> program;
+        if (editor) {
+            environment.emplace_back("VZ_WINDOW_BACKEND", "sdl");
+            program = std::make_unique<AppProgram>(auhost, std::vector<std::string>{"--extension", appex, "edit", "--seconds", "120"},
+                                                   path("output"), environment);
+        } else {
+            program = start({"--seconds", "120"}, "sdl", environment);
+        }
+        EXPECT_TRUE(showsAWindow(display, program->pid(), editor ? "" : "Vantrel Zellow")) << program->err();
         ::kill(server, SIGTERM);
         ::waitpid(server, nullptr, 0);
-        ASSERT_EQ(app->wait(60), 1) << "it ends with an error, not hanging: " << app->err();
+        ASSERT_EQ(program->wait(60), 1) << "it ends with an error, not hanging: " << program->err();
+        EXPECT_EQ(program->err(), std::string(editor ? "auhost" : "Vantrel_Zellow") + ": the connection to the display " + display + " is lost\n");
+        EXPECT_FALSE(fs::exists(witness())) << "it tore its objects down on its way out";
+        fs::remove(witness());
     }
 }
 

@@ -1,5 +1,8 @@
 #include "Host/WindowBackends/X11Window.hpp"
 
+// Before Xlib, whose macros clash with everyday names.
+#include "OutputFiles/Ending.hpp"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -7,8 +10,6 @@
 #include <X11/Xutil.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -16,12 +17,15 @@ namespace WindowBackends {
 
 namespace {
 
-int onLostDisplay(Display* display) {
-    const char* name = DisplayString(display);
-    std::fprintf(stderr, "%s: the connection to the display %s is lost\n", program_invocation_short_name, name ? name : "");
-    std::fflush(nullptr);
-    std::_Exit(1);
+// "PROGRAM: the connection to the display NAME is lost", made as the handler is set, so that the
+// ending formats nothing and takes no lock (stdio's may be another thread's, stuck on a full
+// pipe). Never destroyed: the ending may run as the program tears down.
+std::string& lostLine() {
+    static std::string* line = new std::string;
+    return *line;
 }
+
+int onLostDisplay(Display*) { OutputFiles::endAtOnce(1, "a lost display", lostLine()); }
 
 // A window's 32-bit cardinal property (a workspace number); absent when it has none.
 std::optional<unsigned long> cardinal(Display* display, Window window, const char* name) {
@@ -64,7 +68,12 @@ Bool isChangeOf(Display*, XEvent* event, XPointer arg) {
 
 }  // namespace
 
-void X11Window::endWithALostDisplay() { XSetIOErrorHandler(&onLostDisplay); }
+void X11Window::endWithALostDisplay() {
+    // The name Xlib opens, as SDL opens the display it names.
+    const char* name = XDisplayName(nullptr);
+    lostLine() = std::string(program_invocation_short_name) + ": the connection to the display " + (name ? name : "") + " is lost\n";
+    XSetIOErrorHandler(&onLostDisplay);
+}
 
 std::optional<X11Window> X11Window::of(SDL_Window* window) {
     SDL_SysWMinfo info;

@@ -16,10 +16,11 @@ public:
     static std::optional<X11Window> of(SDL_Window* window);
 
     // From now on a connection to the display that breaks (the server ended) ends the process
-    // at once with status 1 and a line on standard error, as Xlib does, but without what runs
-    // at exit: the program's static objects torn down under the frames still in Xlib and beside
-    // its other threads, and windows that SDL would ask the dead connection to close, waiting
-    // for its answer for ever.
+    // at once with status 1 and a line on standard error, as Xlib does, but through the output
+    // writer's ending (OutputFiles/Ending.hpp) instead of what runs at exit: no static object
+    // torn down under the frames still in Xlib and beside the program's other threads, no window
+    // that SDL would ask the dead connection to close, waiting for its answer for ever, no stdio
+    // lock another thread may hold; a file being written over keeps its staged copy and names it.
     static void endWithALostDisplay();
 
     unsigned long id() const { return window_; }

@@ -1,0 +1,121 @@
+#include "OutputFiles/StagedFile.hpp"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "OutputFiles/EndingPath.hpp"
+#include "OutputFiles/EndingSignals.hpp"
+#include "OutputFiles/Notice.hpp"
+#include "OutputFiles/Seams.hpp"
+#include "OutputFiles/StagedCopies.hpp"
+
+namespace OutputFiles::detail {
+
+namespace {
+
+// The file name `name` cut so that `suffixLength` more bytes still make a legal name, at a
+// character boundary of UTF-8 text.
+std::string shortenedName(const std::string& name, std::size_t limit, std::size_t suffixLength) {
+    if (name.size() + suffixLength <= limit) return name;
+    std::size_t keep = limit > suffixLength ? limit - suffixLength : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return name.substr(0, keep);
+}
+
+}  // namespace
+
+StagedFile::StagedFile(int folder, std::string name, std::string shown)
+    : folder_(folder), name_(std::move(name)), shown_(std::move(shown)) {}
+
+std::unique_ptr<StagedFile> StagedFile::after(int folder, const std::string& folderShown, const std::string& name, mode_t mode,
+                                              int& error) {
+    const long nameMax = ::fpathconf(folder, _PC_NAME_MAX);
+    const std::string suffix = ".partial-";
+    constexpr std::size_t randomLength = 6;
+    const std::string stem = shortenedName(name, nameMax > 0 ? std::size_t(nameMax) : NAME_MAX, suffix.size() + randomLength) + suffix;
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = stem;
+        for (std::size_t i = 0; i < randomLength; ++i) candidate += letters[random() % (sizeof letters - 1)];
+        std::unique_ptr<StagedFile> file(new StagedFile(folder, candidate, folderShown + candidate));
+        if (file->create(mode)) return file;
+        if (errno != EEXIST) {
+            error = errno;
+            return nullptr;
+        }
+    }
+    error = EEXIST;
+    return nullptr;
+}
+
+std::unique_ptr<StagedFile> StagedFile::named(int folder, const std::string& folderShown, const std::string& name, mode_t mode,
+                                              int& error) {
+    std::unique_ptr<StagedFile> file(new StagedFile(folder, name, folderShown + name));
+    if (file->create(mode)) return file;
+    error = errno;
+    return nullptr;
+}
+
+bool StagedFile::create(mode_t mode) {
+    // Held while the slot settles: a handler on this thread would wait for it.
+    const SignalsHeld held;
+    slot_ = StagedCopies::claim(folder_, name_.c_str());
+    if (slot_ < 0) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    if (endingUnderWay()) {
+        StagedCopies::settle(slot_, false, 0, 0);
+        awaitTheEnd();
+    }
+    fd_ = ::openat(folder_, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ >= 0 && (fd_ = clearOfStandardStreams(fd_)) < 0) ::unlinkat(folder_, name_.c_str(), 0);
+    const int error = errno;
+    struct stat info {};
+    if (fd_ >= 0) {
+        ::fstat(fd_, &info);
+        seams.created(folder_, name_.c_str());
+    }
+    StagedCopies::settle(slot_, fd_ >= 0, info.st_dev, info.st_ino);
+    if (fd_ < 0) {
+        slot_ = -1;
+        errno = error;
+        return false;
+    }
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    return true;
+}
+
+StagedFile::~StagedFile() {
+    if (slot_ >= 0) {
+        const SignalsHeld held;
+        if (!StagedCopies::retire(slot_, kept_)) awaitTheEnd();
+    }
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string StagedFile::ownPath() const {
+    const std::string own = "/proc/self/fd/" + std::to_string(fd_);
+    return ::access(own.c_str(), F_OK) == 0 ? own : shown_;
+}
+
+bool StagedFile::stillNamed() const {
+    struct stat now;
+    return ::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == device_ && now.st_ino == inode_;
+}
+
+bool StagedFile::keepOnEnding(const std::string& destination) {
+    notice_ = std::make_unique<Notice>(destination, shown_);
+    return StagedCopies::keepOnEnding(slot_, *notice_);
+}
+
+bool StagedFile::removeOnEnding() { return StagedCopies::removeOnEnding(slot_); }
+
+}  // namespace OutputFiles::detail
