@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -222,6 +225,80 @@ TEST_F(ProgramTest, PrintsItsUsageForHelp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(appChecks, 0) << "the URL given with --help went nowhere";
     EXPECT_FALSE(fs::exists(path("output/x.png")));
+}
+
+// A display named but not there is named in the one line that says why the window cannot be
+// shown, by both programs, with the status their help gives for it.
+TEST_F(ProgramTest, ADisplayThatIsNotThereIsNamed) {
+    int number = 4000 + int(::getpid() % 20000);
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    const std::string display = ":" + std::to_string(number);
+    const std::string auhost = std::string(VZ_BINARY_DIR) + "/bin/auhost";
+    // SDL's own reason follows the display's name.
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string backend;
+        int status;
+        std::string error, endsWith;
+    } cases[] = {
+        {appExecutable, {}, "", 2, "Vantrel_Zellow: the window cannot be shown: SDL could not open the display " + display + " (DISPLAY): ",
+         "; use --snapshot FILE.png or --seconds S to run it offscreen\n"},
+        {appExecutable, {}, "sdl", 1, "Vantrel_Zellow: SDL could not open the display " + display + " (DISPLAY): ", "\n"},
+        {auhost, {"--extension", appex, "edit"}, "", 2, "auhost: the editor cannot be shown: SDL could not open the display " + display + " (DISPLAY): ",
+         "; use --snapshot FILE.png or --seconds S to run it offscreen\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program + " " + (c.backend.empty() ? "(its own choice)" : c.backend));
+        // Without a runtime folder a Wayland library would add a line of its own.
+        AppProgram run(c.program, c.arguments, path("output"),
+                       {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", c.program == auhost ? "" : path("runtime")},
+                        {"VZ_WINDOW_BACKEND", c.backend}});
+        EXPECT_EQ(run.wait(120), c.status);
+        const std::string err = run.err();
+        EXPECT_EQ(err.rfind(c.error, 0), 0u) << err;
+        EXPECT_TRUE(err.size() >= c.endsWith.size() && err.compare(err.size() - c.endsWith.size(), c.endsWith.size(), c.endsWith) == 0) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    }
+}
+
+// Each program's help gives the reasons for each status it ends with: a lost display ends both
+// with 1, which is not only the effect failing.
+TEST_F(ProgramTest, EachProgramsHelpGivesEveryReasonForItsStatuses) {
+    const std::string auhost = std::string(VZ_BINARY_DIR) + "/bin/auhost";
+    auto statusesIn = [](const std::string& usage) {
+        std::map<int, std::string> reasons;
+        const auto at = usage.find("Exit status: ");
+        if (at == std::string::npos) return reasons;
+        std::string text = usage.substr(at + 13);
+        for (auto& c : text)
+            if (c == '\n') c = ' ';
+        for (std::size_t start = 0; start < text.size();) {
+            const auto end = std::min(text.find("; ", start), text.size());
+            const std::string part = text.substr(start, end - start);
+            if (!part.empty() && std::isdigit(static_cast<unsigned char>(part[0]))) reasons[part[0] - '0'] = part.substr(2);
+            start = end + 2;
+        }
+        return reasons;
+    };
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::map<int, std::vector<std::string>> reasons;
+    } cases[] = {
+        {auhost, {"--help"}, {{0, {"done"}}, {1, {"effect failed", "display was lost"}}, {2, {"bad input", "could not be written", "no display"}}}},
+        {appExecutable, {"--help"},
+         {{0, {"done", "handed over"}}, {1, {"did not take the hand-over", "display was lost"}}, {2, {"bad options", "could not be written", "no display"}}}},
+    };
+    for (const auto& c : cases) {
+        AppProgram help(c.program, c.arguments, path("output"), {{"VZ_WINDOW_BACKEND", "headless"}});
+        ASSERT_EQ(help.wait(60), 0) << help.err();
+        const auto reasons = statusesIn(help.out());
+        ASSERT_EQ(reasons.size(), c.reasons.size()) << help.out();
+        for (const auto& [status, words] : c.reasons)
+            for (const auto& word : words)
+                EXPECT_NE(reasons.at(status).find(word), std::string::npos) << c.program << " status " << status << ": " << reasons.at(status);
+    }
 }
 
 // A fixed window shows its content whole at any size asked: scaled into it, on the

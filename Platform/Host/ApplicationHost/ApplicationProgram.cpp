@@ -69,7 +69,10 @@ std::string ApplicationProgram::usage() const {
            "  --seconds S          end the run after S seconds, 0...1000000\n"
            "  URL...               URLs for the application to open\n"
            "Started while it runs, it hands its URLs to the running application (with none, brings\n"
-           "that to the front) and ends. --help or -h prints this text.\n";
+           "that to the front) and ends. --help or -h prints this text.\n"
+           "Exit status: 0 done, or handed over; 1 the running application did not take the\n"
+           "hand-over, or the display was lost; 2 bad options, a picture that could not be written,\n"
+           "or a window with no display to be shown on.\n";
 }
 
 std::optional<int> ApplicationProgram::prepare() {
