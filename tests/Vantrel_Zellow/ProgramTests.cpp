@@ -26,6 +26,7 @@
 #include "AppProgram.hpp"
 #include "AppTestSupport.hpp"
 #include "CoreGraphics/CGImage.hpp"
+#include "Foundation/Strings.hpp"
 #include "Host/AudioHost/Editor/EditCommand.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
 #include "SwiftUI/NSHostingView.hpp"
@@ -375,6 +376,25 @@ TEST_F(ProgramTest, ALaterStartHandsItsURLToTheRunningApplication) {
     EXPECT_EQ(appChecks, 1);
     EXPECT_EQ(AppKit::ApplicationInstance::runningProcess(identifier), first->pid());
     EXPECT_EQ(first->terminate(), -1);
+}
+
+// A link opened by another program through the desktop's launcher (`gio open`, as a browser
+// hands a link of a scheme it does not know to the desktop) reaches the running application,
+// with nothing set up but what its first start wrote.
+TEST_F(ProgramTest, ALinkOpenedByTheDesktopsLauncherReachesTheRunningApplication) {
+    const char* path = std::getenv("PATH");
+    std::string gio;
+    for (const auto& dir : Foundation::split(path ? path : "/usr/bin:/bin", ':'))
+        if (!dir.empty() && ::access((dir + "/gio").c_str(), X_OK) == 0 && gio.empty()) gio = dir + "/gio";
+    if (gio.empty()) GTEST_SKIP() << "the desktop's launcher (gio, of libglib2.0-bin) is not installed";
+    auto first = startRunning();
+    // Registered once its entry and the desktop's cache of handlers are written.
+    ASSERT_TRUE(eventually([&] { return fs::exists(this->path("data/applications/mimeinfo.cache")); }, 30)) << first->err();
+    AppProgram link(gio, {"open", "vantrelzellow://openAndUpdate"}, this->path("output"));
+    EXPECT_EQ(link.wait(60), 0) << link.err();
+    EXPECT_TRUE(eventually([&] { return appChecks == 1; }, 60)) << first->err();
+    EXPECT_EQ(first->err(), "") << "the first start registered its links";
+    EXPECT_EQ(AppKit::ApplicationInstance::runningProcess(identifier), first->pid());
 }
 
 // A start that gave up on a stopped instance reports it, and the instance, running again,

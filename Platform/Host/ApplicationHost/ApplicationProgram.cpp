@@ -127,7 +127,8 @@ void ApplicationProgram::registerDesktopEntry() {
     auto entry = AppKit::DesktopEntry::forBundle(*bundle, executablePath());
     if (!entry || entry->mimeTypes.empty()) return;
     std::string error;
-    if (!entry->install(&error)) err_ << name_ << ": its links cannot reach it from other programs: " << error << "\n";
+    if (!entry->install(&error) || !entry->registerSchemes(&error))
+        err_ << name_ << ": its links cannot reach it from other programs: " << error << "\n";
 }
 
 int ApplicationProgram::run(const std::function<std::unique_ptr<SwiftUI::AppRuntime>()>& launch) {

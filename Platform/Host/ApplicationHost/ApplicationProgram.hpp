@@ -21,8 +21,8 @@ namespace ApplicationHost {
 // 1. With another instance of the application running (the bundle's identifier names it), the
 //    URLs go to it (none: it comes to the front) and the program ends.
 // 2. Otherwise this one becomes the running instance, registers the bundle's desktop entry (its
-//    name and URL schemes), and picks the window back end (SDL2 on a display, else offscreen,
-//    which needs --snapshot or --seconds).
+//    name and URL schemes, which the desktop's cache of handlers then lists), and picks the
+//    window back end (SDL2 on a display, else offscreen, which needs --snapshot or --seconds).
 // 3. The App launches (its initialiser, will-finish-launching, the URLs of the command line,
 //    did-finish-launching, its windows) and runs until it terminates or the seconds are up.
 // 4. The first window's picture is written to the snapshot file (with --snapshot alone, after
