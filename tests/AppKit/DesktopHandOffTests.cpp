@@ -1003,6 +1003,44 @@ TEST_F(DesktopTest, TheWorkspaceHandsCustomSchemesToTheRunningApplicationOrStart
     EXPECT_EQ(ws.openedURLs().size(), 4u);
 }
 
+// A web link goes to the desktop's opener (xdg-open on the PATH) with the URL; where there is
+// none, the program says that no browser could be started instead of doing nothing unseen.
+TEST_F(DesktopTest, AWebLinkGoesToTheBrowserOrSaysNoneCouldBeStarted) {
+    auto& ws = NSWorkspace::shared();
+    ws.setOpensLinksExternally(true);
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    fs::create_directories(path("opener"));
+    fs::create_directories(path("bare"));
+    const std::string opener = path("opener/xdg-open");
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << path("opened.txt") << "'\n";
+    ::chmod(opener.c_str(), 0755);
+    const std::string url = "https://www.example.com/help/page?x=1";
+    struct Case {
+        std::string path;
+        bool opened;
+        std::string said;
+    } cases[] = {
+        {path("opener"), true, ""},
+        {path("bare"), false,
+         std::string(program_invocation_short_name) + ": cannot open \"https://www.example.com/help/page?x=1\": no browser could be started "
+                                                      "(xdg-open is not installed)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::remove(path("opened.txt"));
+        ::setenv("PATH", c.path.c_str(), 1);
+        testing::internal::CaptureStderr();
+        const bool opened = ws.open(*Foundation::URL::fromString(url));
+        const std::string said = testing::internal::GetCapturedStderr();
+        ::setenv("PATH", saved.c_str(), 1);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(said, c.said);
+        if (c.opened) {
+            EXPECT_TRUE(TestSupport::eventually([&] { return read("opened.txt") == url + "\n"; }, 10)) << read("opened.txt");
+        }
+    }
+}
+
 // F10 opens the application menu in the key window, as the desktop's menu key does; the item the
 // user takes is performed.
 class ApplicationMenuKey : public AppKitTest::AppKitTest {
