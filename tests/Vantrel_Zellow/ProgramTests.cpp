@@ -645,6 +645,32 @@ TEST_F(EditorWindowsWithAWindowManager, TheWindowManagerPlacesEachNewOne) {
     }
 }
 
+// A window of the size asked is placed by the window manager as a window of that size, whole
+// on the screen, not as one of its own smaller size grown afterwards past the screen's edge.
+class TheSizeAskedWithAWindowManager : public ProgramTest {};
+
+TEST_F(TheSizeAskedWithAWindowManager, PlacesTheWindowWholeOnTheScreen) {
+    VZ_PROGRAMS_DISPLAY();
+    VZ_WINDOW_MANAGER(manager);
+    TestSupport::OtherXClient desktop;
+    ASSERT_TRUE(desktop.connected());
+    const auto [screenWidth, screenHeight] = desktop.screenSize();
+    // Shorter than the screen, yet grown from the place of a window of its own size it would
+    // pass the screen's foot.
+    const int width = 600, height = screenHeight * 84 / 100;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    auto app = start({"--seconds", "120", "--size", size}, "sdl");
+    TestSupport::OtherXClient::Window window = 0;
+    ASSERT_TRUE(eventually([&] { return (window = desktop.windowOf(app->pid(), "Vantrel Zellow")) != 0; }, 60)) << app->err();
+    ASSERT_TRUE(eventually([&] { return desktop.sizeOf(window) == std::pair{width, height}; }, 30))
+        << desktop.sizeOf(window).first << "x" << desktop.sizeOf(window).second;
+    const auto [x, y] = desktop.positionOf(window);
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + width, screenWidth) << "at " << x << "," << y << " on " << screenWidth << "x" << screenHeight;
+    EXPECT_LE(y + height, screenHeight) << "at " << x << "," << y << " on " << screenWidth << "x" << screenHeight;
+}
+
 // The desktop entry the first start writes names the class of the application's windows, so that
 // a task bar grouping windows by class shows them under the entry's name and icon.
 class DesktopEntryWithAWindowManager : public ProgramTest {};
