@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,8 +13,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "AppKit/ApplicationInstance.hpp"
@@ -669,6 +672,40 @@ TEST_F(TheSizeAskedWithAWindowManager, PlacesTheWindowWholeOnTheScreen) {
     EXPECT_GE(y, 0);
     EXPECT_LE(x + width, screenWidth) << "at " << x << "," << y << " on " << screenWidth << "x" << screenHeight;
     EXPECT_LE(y + height, screenHeight) << "at " << x << "," << y << " on " << screenWidth << "x" << screenHeight;
+}
+
+// The build's progress as tools/demo.sh shows it while it builds: a line at each twentieth of
+// ninja's steps, however many there are, and the compiler's and ninja's own words as they come.
+class DemoBuildProgress : public TestSupport::ScratchDirectoryTest {};
+
+TEST_F(DemoBuildProgress, ShowsTheBuildAFewLinesAtATimeWithEverythingElse) {
+    const std::string input = path("build.txt"), output = path("shown.txt");
+    {
+        std::ofstream build(input);
+        for (int step = 1; step <= 2000; ++step) {
+            build << "[" << step << "/2000] Building CXX object step" << step << ".cpp.o\n";
+            if (step == 700) build << "step700.cpp:1:2: warning: unused variable 'x'\n";
+        }
+        build << "ninja: build stopped: interrupted by user.\n";
+    }
+    const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    const pid_t pid = TestSupport::spawnProcess({std::string(VZ_SOURCE_DIR) + "/tools/build-progress.sh"}, {}, output, "/dev/null", in);
+    ::close(in);
+    ASSERT_GT(pid, 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> lines;
+    std::istringstream shown(AppProgram::contents(output));
+    for (std::string line; std::getline(shown, line);) lines.push_back(line);
+    std::vector<std::string> expected;
+    for (int part = 0; part <= 20; ++part) {
+        expected.push_back("  building: step " + std::to_string(std::max(1, part * 100)) + " of 2000 (" + std::to_string(part * 5) + "%)");
+        if (part == 7) expected.push_back("step700.cpp:1:2: warning: unused variable 'x'");
+    }
+    expected.push_back("ninja: build stopped: interrupted by user.");
+    EXPECT_EQ(lines, expected);
 }
 
 // The desktop entry the first start writes names the class of the application's windows, so that
