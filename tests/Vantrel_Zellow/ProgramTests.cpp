@@ -708,6 +708,23 @@ TEST_F(DemoBuildProgress, ShowsTheBuildAFewLinesAtATimeWithEverythingElse) {
     EXPECT_EQ(lines, expected);
 }
 
+// bench/idle_cpu.sh where the other program it measures against shows no window (xlogo not
+// installed, or failing): it says so and ends, rather than waiting for that window for ever.
+class IdleCpuScript : public ProgramTest {};
+
+TEST_F(IdleCpuScript, EndsWhenTheOtherProgramShowsNoWindow) {
+    VZ_PROGRAMS_DISPLAY();
+    fs::create_directories(path("stubs"));
+    const std::string xlogo = path("stubs/xlogo");
+    std::ofstream(xlogo) << "#!/bin/sh\necho 'xlogo: cannot start' >&2\nexit 1\n";
+    ::chmod(xlogo.c_str(), 0755);
+    const char* inherited = std::getenv("PATH");
+    AppProgram script("bash", {std::string(VZ_SOURCE_DIR) + "/bench/idle_cpu.sh", VZ_BINARY_DIR}, path("output"),
+                      {{"IDLE_CPU_DISPLAY", "1"}, {"SPAN", "1"}, {"PATH", path("stubs") + ":" + (inherited ? inherited : "/usr/bin:/bin")}});
+    EXPECT_EQ(script.wait(120), 1) << "still waiting: " << script.err();
+    EXPECT_NE(script.err().find("xlogo ended before its window showed: xlogo: cannot start\n"), std::string::npos) << script.err();
+}
+
 // The desktop entry the first start writes names the class of the application's windows, so that
 // a task bar grouping windows by class shows them under the entry's name and icon.
 class DesktopEntryWithAWindowManager : public ProgramTest {};
