@@ -682,6 +682,8 @@ TEST_F(DemoBuildProgress, ShowsTheBuildAFewLinesAtATimeWithEverythingElse) {
     const std::string input = path("build.txt"), output = path("shown.txt");
     {
         std::ofstream build(input);
+        // The build files checked first, a count of their own.
+        build << "[0/2] Re-checking globbed directories...\n[1/2] Re-checking globbed directories...\n";
         for (int step = 1; step <= 2000; ++step) {
             build << "[" << step << "/2000] Building CXX object step" << step << ".cpp.o\n";
             if (step == 700) build << "step700.cpp:1:2: warning: unused variable 'x'\n";
@@ -699,7 +701,7 @@ TEST_F(DemoBuildProgress, ShowsTheBuildAFewLinesAtATimeWithEverythingElse) {
     std::vector<std::string> lines;
     std::istringstream shown(AppProgram::contents(output));
     for (std::string line; std::getline(shown, line);) lines.push_back(line);
-    std::vector<std::string> expected;
+    std::vector<std::string> expected{"  building: step 1 of 2 (50%)"};
     for (int part = 0; part <= 20; ++part) {
         expected.push_back("  building: step " + std::to_string(std::max(1, part * 100)) + " of 2000 (" + std::to_string(part * 5) + "%)");
         if (part == 7) expected.push_back("step700.cpp:1:2: warning: unused variable 'x'");
