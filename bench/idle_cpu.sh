@@ -8,8 +8,7 @@
 #   app shaded              its window shaded to its title bar, keeping the focus
 #   app covered             another program's window raised over it, the focus kept
 #   app minimised           its window minimised, the focus elsewhere
-#   edit in front           `auhost edit`, nothing changing, its window in front
-#   edit behind xlogo       the same, another program in front
+#   edit ...                `auhost edit`, nothing changing, in the same five cases
 #   bench/idle_cpu.sh [BUILD]          (default build)
 # SPAN (default 10) sets the seconds measured per case. Installs what it needs (Debian packages)
 # when missing; runs itself under xvfb-run when it is not already on a display of its own.
@@ -50,12 +49,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Sets `window` once the process `pid` (`what`, its output in `log`) shows a window that
+# `xdotool search --onlyvisible ARGS...` finds; ends the script where the process ends first
+# (a program that is not installed, say) or no window shows within a minute.
+waitForWindow() {
+  local pid=$1 what=$2 log=$3
+  shift 3
+  window=""
+  for _ in $(seq 600); do
+    kill -0 "$pid" 2>/dev/null || { echo "$what ended before its window showed: $(cat "$log")" >&2; exit 1; }
+    # xdotool's search fails outright where a window goes away while it looks.
+    window=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && return
+    sleep 0.1
+  done
+  echo "$what showed no window within a minute: $(cat "$log")" >&2
+  exit 1
+}
+
 # Another program's window, mapped before the window manager starts: the manager adopts the
 # windows it finds as it starts, but one asked to be mapped while it is starting may be lost (and
 # the program that asked, waiting for it, with it).
-xlogo -geometry 1280x1024+0+0 >/dev/null 2>&1 &
+xlogo -geometry 1280x1024+0+0 >"$scratch/xlogo" 2>&1 &
 pids+=($!)
-other=$(xdotool search --sync --onlyvisible --class xlogo | head -n 1)
+waitForWindow $! xlogo "$scratch/xlogo" --class xlogo
+other=$window
 # The window manager reads its theme from the system's folders, not the scratch ones.
 XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
@@ -78,12 +96,7 @@ start() {
   "$@" >"$scratch/out" 2>&1 &
   pid=$!
   pids+=("$pid")
-  window=""
-  # xdotool's search fails outright where a window goes away while it looks.
-  while [ -z "$window" ]; do
-    kill -0 "$pid" 2>/dev/null || { echo "$* ended before its window showed: $(cat "$scratch/out")" >&2; exit 1; }
-    window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
-  done
+  waitForWindow "$pid" "$*" "$scratch/out" --pid "$pid"
 }
 # Ends the program started last, and waits until it is gone with its windows.
 stop() {
@@ -92,32 +105,34 @@ stop() {
 }
 report() { printf '%-22s %6s %%   goal %s\n' "$1" "$2" "$3"; }
 front() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowactivate "$1"; sleep 1; }
+# Every case for the program started last, named `name`: in front (goal `inFront`), then unseen
+# in each way the desktop hides a window (goal `unseen`).
+measureCases() {
+  local name=$1 inFront=$2 unseen=$3
+  sleep 1
+  front "$window"
+  report "$name in front" "$(measure "$pid")" "$inFront"
+  front "$other"
+  report "$name behind xlogo" "$(measure "$pid")" "$unseen"
+  front "$window"
+  wmctrl -i -r "$window" -b add,shaded
+  sleep 1
+  report "$name shaded" "$(measure "$pid")" "$unseen"
+  wmctrl -i -r "$window" -b remove,shaded
+  front "$window"
+  xdotool windowraise "$other"
+  sleep 1
+  report "$name covered" "$(measure "$pid")" "$unseen"
+  front "$window"
+  xdotool windowminimize --sync "$window" 2>/dev/null || xdotool windowminimize "$window"
+  sleep 1
+  report "$name minimised" "$(measure "$pid")" "$unseen"
+}
 
 start "$app" --seconds $((6 * span + 30))
-sleep 1
-front "$window"
-report "app in front" "$(measure "$pid")" "<= 25"
-front "$other"
-report "app behind xlogo" "$(measure "$pid")" "<= 2"
-front "$window"
-wmctrl -i -r "$window" -b add,shaded
-sleep 1
-report "app shaded" "$(measure "$pid")" "<= 2"
-wmctrl -i -r "$window" -b remove,shaded
-front "$window"
-xdotool windowraise "$other"
-sleep 1
-report "app covered" "$(measure "$pid")" "<= 2"
-front "$window"
-xdotool windowminimize --sync "$window" 2>/dev/null || xdotool windowminimize "$window"
-sleep 1
-report "app minimised" "$(measure "$pid")" "<= 2"
+measureCases app "<= 25" "<= 2"
 stop
 
-start "$auhost" edit --seconds $((2 * span + 20))
-sleep 1
-front "$window"
-report "edit in front" "$(measure "$pid")" "<= 5"
-front "$other"
-report "edit behind xlogo" "$(measure "$pid")" "<= 5"
+start "$auhost" edit --seconds $((6 * span + 30))
+measureCases edit "<= 5" "<= 5"
 stop

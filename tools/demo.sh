@@ -11,7 +11,9 @@ cd "$(dirname "$0")/.."
 preset="${1:-Late Snare}"
 tools/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target auhost Vantrel_Zellow >/dev/null
+# The first build takes minutes: its progress shows, a line at a time.
+echo "Building auhost and the application"
+cmake --build --preset default --target auhost Vantrel_Zellow 2>&1 | tools/build-progress.sh
 mkdir -p out
 slug="$(printf '%s' "$preset" | tr 'A-Z' 'a-z' | tr -cs 'a-z0-9' '-' | sed 's/^-//; s/-$//')"
 build/bin/auhost render --preset "$preset" examples/demo.mid "out/demo-$slug.mid"

@@ -14,8 +14,9 @@ packages=(
   # The real-window tests; the clipboard tests speak to the X display themselves; a window
   # manager and the desktop's tools for those that hide and restore windows as a task bar does.
   xvfb xauth libx11-dev openbox xdotool wmctrl
-  # The desktop's own launcher (gio), which the desktop-entry tests start entries with.
-  libglib2.0-bin
+  # The desktop's own launcher (gio), which the desktop-entry tests start entries and open links
+  # with, and the tool that brings the desktop's cache of scheme handlers up to date.
+  libglib2.0-bin desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,18 +1,29 @@
 #include "AppKit/DesktopEntry.hpp"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "Foundation/Bundle.hpp"
 #include "Foundation/NSError.hpp"
 #include "Foundation/ResourceFile.hpp"
 #include "Foundation/Strings.hpp"
 #include "OutputFiles/OutputFile.hpp"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -118,6 +129,42 @@ std::vector<std::string> listValue(const std::string& value) {
 std::string infoString(const Foundation::Bundle& bundle, const char* key) {
     const Foundation::PropertyList* v = bundle.objectForInfoDictionaryKey(key);
     return v && v->string() ? *v->string() : std::string();
+}
+
+// Runs a tool found on the PATH, its output discarded, and waits for it at most `seconds`:
+// its exit status, or nullopt with the reason in `error`.
+std::optional<int> runTool(std::vector<std::string> args, double seconds, std::string& error) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (started != 0) {
+        error = args[0] + (started == ENOENT ? std::string(" is not installed") : " could not be run: " + std::string(std::strerror(started)));
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        error = args[0] + " did not finish within " + std::to_string(int(seconds)) + " s";
+        return std::nullopt;
+    }
+    if (ended < 0 || !WIFEXITED(status)) {
+        error = args[0] + " ended abnormally";
+        return std::nullopt;
+    }
+    return WEXITSTATUS(status);
 }
 
 }  // namespace
@@ -281,7 +328,9 @@ std::string DesktopEntry::text() const {
         t += "\n";
     }
     if (!startupWMClass.empty()) t += "StartupWMClass=" + escaped(startupWMClass) + "\n";
-    return t + "Terminal=false\nStartupNotify=true\nCategories=AudioVideo;Audio;\n";
+    // The start-up feedback a launcher shows is ended by a message from the started program;
+    // a start that hands over to the running instance ends without a window, so none is promised.
+    return t + "Terminal=false\nStartupNotify=false\nCategories=AudioVideo;Audio;\n";
 }
 
 bool DesktopEntry::install(std::string* error) {
@@ -311,6 +360,29 @@ bool DesktopEntry::install(std::string* error) {
     }
     path = target;
     return true;
+}
+
+bool DesktopEntry::registerSchemes(std::string* error) const {
+    if (mimeTypes.empty()) return true;
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::string cache = folder + "/mimeinfo.cache";
+    auto listed = [&] {
+        const auto handlers = group(readFile(cache).value_or(""), "MIME Cache");
+        return std::all_of(mimeTypes.begin(), mimeTypes.end(), [&](const std::string& type) {
+            return std::any_of(handlers.begin(), handlers.end(), [&](const auto& handler) {
+                const auto ids = listValue(handler.second);
+                return handler.first == type && std::find(ids.begin(), ids.end(), id) != ids.end();
+            });
+        });
+    };
+    if (path.empty() || listed()) return true;
+    std::string why;
+    const auto status = runTool({"update-desktop-database", folder}, toolSeconds, why);
+    if (status && *status != 0) why = "update-desktop-database ended with status " + std::to_string(*status);
+    else if (status && !listed()) why = "update-desktop-database left " + id + " out of " + cache;
+    else if (status) return true;
+    if (error) *error = "the desktop's list of scheme handlers cannot be brought up to date: " + why;
+    return false;
 }
 
 }  // namespace AppKit

@@ -61,6 +61,14 @@ struct DesktopEntry {
     // the file it leads to is replaced; anything else but a regular file is refused. False
     // with the reason in `error` when it cannot be written.
     bool install(std::string* error = nullptr);
+    // Makes the installed entry the desktop's handler of its schemes wherever no default says
+    // otherwise: the desktop's launchers (gio, xdg-open) read the folder's cache of handlers
+    // (mimeinfo.cache), not the entries, so the cache is brought up to date by the desktop's own
+    // tool (update-desktop-database) when it does not list the entry for each of its types.
+    // Waits for the tool at most toolSeconds. False with the reason in `error` when the cache
+    // cannot be made to list it.
+    static constexpr double toolSeconds = 10;
+    bool registerSchemes(std::string* error = nullptr) const;
 
     // The XDG folders (tests set the variables).
     static std::string dataHome();

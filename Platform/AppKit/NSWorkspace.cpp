@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "AppKit/ApplicationInstance.hpp"
 #include "AppKit/DesktopEntry.hpp"
 #include "Dispatch/DispatchQueue.hpp"
+#include "Foundation/QuotedText.hpp"
 
 extern char** environ;
 
@@ -61,10 +63,15 @@ bool spawn(std::vector<std::string> args) {
     return true;
 }
 
+// What a person clicked that opens nothing is said, on the program's standard error.
+void report(const std::string& message) { std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str()); }
+
 bool launchBrowser(const std::string& url) {
-    std::string tool = findXdgOpen();
-    if (tool.empty()) return false;
-    return spawn({tool, url});
+    const std::string tool = findXdgOpen();
+    if (!tool.empty() && spawn({tool, url})) return true;
+    report("cannot open " + Foundation::quotedText(url) + ": no browser could be started (" +
+           (tool.empty() ? "xdg-open is not installed" : tool + " could not be run") + ")");
+    return false;
 }
 
 // The application of another process that handles the URL's scheme: its running instance, or
@@ -77,7 +84,7 @@ bool openInApplication(const std::string& scheme, const Foundation::URL& url) {
     case ApplicationInstance::HandOff::delivered: return true;
     case ApplicationInstance::HandOff::noInstance: return spawn(entry->commandLine(url.absoluteString()));
     case ApplicationInstance::HandOff::failed:
-        std::fprintf(stderr, "cannot open %s in %s: %s\n", url.absoluteString().c_str(), entry->name.c_str(), error.c_str());
+        report("cannot open " + Foundation::quotedText(url.absoluteString()) + " in " + entry->name + ": " + error);
         return false;
     }
     return false;

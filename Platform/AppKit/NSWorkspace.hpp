@@ -15,7 +15,9 @@ namespace AppKit {
 // programs turn it on; tests leave it off and only record): http and https go to the
 // browser (`xdg-open`); another scheme goes to the application whose desktop entry handles
 // it (DesktopEntry) - to its running instance (ApplicationInstance), or the application is
-// started with the URL when none runs. Anything else is refused.
+// started with the URL when none runs. Anything else is refused. A URL that leaves for nothing
+// (no browser can be started, the running instance does not take it) is reported in a line on
+// standard error, named after the program.
 class NSWorkspace {
 public:
     static NSWorkspace& shared();

@@ -83,13 +83,14 @@ Scene WindowGroup(std::string title, std::function<AnyView()> content, std::stri
 AppRuntime::AppRuntime(std::shared_ptr<void> app, SceneList scenes) : app_(std::move(app)), scenes_(std::move(scenes)) {}
 AppRuntime::~AppRuntime() = default;
 
-void AppRuntime::launch() {
+void AppRuntime::launch(const WindowPreparation& prepare) {
     auto& nsApp = AppKit::NSApplication::shared();
     buildMainMenu();
     nsApp.finishLaunching();
     for (auto& s : scenes_) {
         auto w = makeWindow(s);
         windows_.push_back(w);
+        if (prepare) prepare(*w);
         w->makeKeyAndOrderFront();
     }
     if (scenes_.size() == 1 && !scenes_[0].isGroup && !windows_.empty())

@@ -67,9 +67,11 @@ class AppRuntime {
 public:
     AppRuntime(std::shared_ptr<void> app, SceneList scenes);
     ~AppRuntime();
-    // Will/did finish launching (launch URLs between them), then the scenes' windows, made key.
-    // An application whose only scene is a Window quits when that window closes.
-    void launch();
+    // Will/did finish launching (launch URLs between them), then the scenes' windows, each
+    // handed to `prepare` (when given) before it shows, made key. An application whose only
+    // scene is a Window quits when that window closes.
+    using WindowPreparation = std::function<void(AppKit::NSWindow&)>;
+    void launch(const WindowPreparation& prepare = {});
     // Opens the window of the scene with this id; a single-window scene only comes to the front.
     std::shared_ptr<AppKit::NSWindow> openWindow(const std::string& id);
     std::shared_ptr<AppKit::NSWindow> window(const std::string& id) const;
@@ -98,10 +100,10 @@ SceneList scenesOf(const A& app) {
 
 // Tests: makes the App value and launches it without running the loop.
 template <class A>
-std::unique_ptr<AppRuntime> launchApp() {
+std::unique_ptr<AppRuntime> launchApp(const AppRuntime::WindowPreparation& prepare = {}) {
     auto app = std::make_shared<A>();
     auto runtime = std::make_unique<AppRuntime>(app, scenesOf(*app));
-    runtime->launch();
+    runtime->launch(prepare);
     return runtime;
 }
 

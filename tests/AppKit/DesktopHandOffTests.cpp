@@ -114,6 +114,9 @@ TEST_F(DesktopTest, ABundleBecomesTheDesktopEntryThatHandlesItsSchemes) {
     auto found = DesktopEntry::handlerForScheme("VZ-Test");
     ASSERT_TRUE(found) << "schemes match without regard to case";
     EXPECT_EQ(found->path, e->path);
+    // A launcher's start-up feedback would wait for a message the program never sends.
+    const std::string text = read("data/applications/org.example.zellow.desktop");
+    EXPECT_NE(text.find("\nStartupNotify=false\n"), std::string::npos) << text;
 
     EXPECT_FALSE(DesktopEntry::forBundle(*bundle("<key>CFBundleName</key><string>No id</string>"), exe));
 }
@@ -168,6 +171,51 @@ TEST_F(DesktopTest, AProgramWhosePathHoldsPercentSignsIsStartedAsItself) {
         }
     }
     if (gio.empty()) GTEST_SKIP() << "the desktop's launcher (gio, of libglib2.0-bin) is not installed";
+}
+
+// The installed entry is what the desktop's launcher opens its schemes with: the cache of
+// handlers it reads lists the entry, brought up to date by the desktop's tool once, and a link
+// given to `gio open` starts the program with it. Without the tool the reason is given.
+TEST_F(DesktopTest, TheDesktopsLauncherOpensTheEntrysSchemesWithIt) {
+    const std::string tool = programOnPath("update-desktop-database"), gio = programOnPath("gio");
+    if (tool.empty() || gio.empty())
+        GTEST_SKIP() << "the desktop's tools (update-desktop-database of desktop-file-utils, gio of libglib2.0-bin) are not installed";
+    const std::string program = path("run.sh"), out = path("started.txt");
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << out << "'\n";
+    ::chmod(program.c_str(), 0755);
+    auto e = DesktopEntry::forBundle(*bundle("<key>CFBundleIdentifier</key><string>org.example.linked</string>"
+                                             "<key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key>"
+                                             "<array><string>vzlinked</string><string>vzother</string></array></dict></array>"),
+                                     program);
+    ASSERT_TRUE(e);
+    // Another application's entry in the same folder keeps its place in the cache.
+    entry("data", "org.example.other.desktop", "Type=Application\nName=Other\nExec=other %u\nMimeType=x-scheme-handler/vzthird;\n");
+    std::string error;
+    ASSERT_TRUE(e->install(&error)) << error;
+
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    fs::create_directories(path("bare"));
+    ::setenv("PATH", path("bare").c_str(), 1);
+    EXPECT_FALSE(e->registerSchemes(&error));
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(error, "the desktop's list of scheme handlers cannot be brought up to date: update-desktop-database is not installed");
+
+    ASSERT_TRUE(e->registerSchemes(&error)) << error;
+    const std::string cache = path("data/applications/mimeinfo.cache");
+    for (const char* line : {"\nx-scheme-handler/vzlinked=org.example.linked.desktop;\n", "\nx-scheme-handler/vzother=org.example.linked.desktop;\n",
+                             "\nx-scheme-handler/vzthird=org.example.other.desktop;\n"})
+        EXPECT_NE(read("data/applications/mimeinfo.cache").find(line), std::string::npos) << read("data/applications/mimeinfo.cache");
+    const auto cached = fs::last_write_time(cache);
+    ::setenv("PATH", path("bare").c_str(), 1);
+    EXPECT_TRUE(e->registerSchemes(&error)) << "a cache that lists it needs no tool: " << error;
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(fs::last_write_time(cache), cached);
+
+    for (const std::string url : {"vzlinked://open?x=1", "vzother:thing"}) {
+        fs::remove(out);
+        EXPECT_EQ(run({gio, "open", url}), 0) << url;
+        EXPECT_TRUE(TestSupport::eventually([&] { return read("started.txt") == url + "\n"; }, 10)) << url << ": " << read("started.txt");
+    }
 }
 
 // Defaults of mimeapps.list win (the user's config first), then the first entry that lists the
@@ -953,6 +1001,44 @@ TEST_F(DesktopTest, TheWorkspaceHandsCustomSchemesToTheRunningApplicationOrStart
     EXPECT_EQ(received, std::vector<std::string>{"vzhand://running"});
     EXPECT_FALSE(fs::exists(path("started.txt"))) << "nothing was started";
     EXPECT_EQ(ws.openedURLs().size(), 4u);
+}
+
+// A web link goes to the desktop's opener (xdg-open on the PATH) with the URL; where there is
+// none, the program says that no browser could be started instead of doing nothing unseen.
+TEST_F(DesktopTest, AWebLinkGoesToTheBrowserOrSaysNoneCouldBeStarted) {
+    auto& ws = NSWorkspace::shared();
+    ws.setOpensLinksExternally(true);
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    fs::create_directories(path("opener"));
+    fs::create_directories(path("bare"));
+    const std::string opener = path("opener/xdg-open");
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << path("opened.txt") << "'\n";
+    ::chmod(opener.c_str(), 0755);
+    const std::string url = "https://www.example.com/help/page?x=1";
+    struct Case {
+        std::string path;
+        bool opened;
+        std::string said;
+    } cases[] = {
+        {path("opener"), true, ""},
+        {path("bare"), false,
+         std::string(program_invocation_short_name) + ": cannot open \"https://www.example.com/help/page?x=1\": no browser could be started "
+                                                      "(xdg-open is not installed)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::remove(path("opened.txt"));
+        ::setenv("PATH", c.path.c_str(), 1);
+        testing::internal::CaptureStderr();
+        const bool opened = ws.open(*Foundation::URL::fromString(url));
+        const std::string said = testing::internal::GetCapturedStderr();
+        ::setenv("PATH", saved.c_str(), 1);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(said, c.said);
+        if (c.opened) {
+            EXPECT_TRUE(TestSupport::eventually([&] { return read("opened.txt") == url + "\n"; }, 10)) << read("opened.txt");
+        }
+    }
 }
 
 // F10 opens the application menu in the key window, as the desktop's menu key does; the item the

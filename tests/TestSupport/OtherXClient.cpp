@@ -231,6 +231,16 @@ std::pair<int, int> OtherXClient::positionOf(Window window) const {
     return {x, y};
 }
 
+std::pair<int, int> OtherXClient::sizeOf(Window window) const {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes)) return {0, 0};
+    return {attributes.width, attributes.height};
+}
+
+std::pair<int, int> OtherXClient::screenSize() const {
+    return {DisplayWidth(display_, DefaultScreen(display_)), DisplayHeight(display_, DefaultScreen(display_))};
+}
+
 bool OtherXClient::asksForAPosition(Window window) const {
     XSizeHints* hints = XAllocSizeHints();
     long supplied = 0;

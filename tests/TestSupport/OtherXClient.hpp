@@ -69,6 +69,9 @@ public:
     long workspaceOf(Window window) const;
     long currentWorkspace() const;
     std::pair<int, int> positionOf(Window window) const;
+    // A window's width and height, and the screen's.
+    std::pair<int, int> sizeOf(Window window) const;
+    std::pair<int, int> screenSize() const;
     bool asksForAPosition(Window window) const;
 
 private:

@@ -106,21 +106,43 @@ TEST_F(ProgramOutput, EachProgramWritesEachKindOfDestinationAsCpWould) {
     }
 }
 
-// A picture's path that names a folder is refused before anything is made for it, by the
-// editor and by the application (which makes the folders a picture's path leads through).
-TEST_F(ProgramOutput, ASnapshotPathNamingAFolderIsRefusedBeforeAnythingIsMade) {
+// A picture's path that names a folder, or leads through one that is not there, is refused
+// before anything is made for it, by the editor and the application alike, with the reason
+// the write would give: no folder is made for a picture.
+TEST_F(ProgramOutput, ASnapshotPathThatCannotNameAFileIsRefusedBeforeAnythingIsMade) {
     const char* programs[] = {"render", "edit --snapshot", "the application's --snapshot"};
+    const fs::path file = dir_ / "a-file";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        std::string output, reason;
+    };
     for (int which : {1, 2}) {
-        for (const char* name : {"out.png/", "sub/out.png/", "out.png/."}) {
-            SCOPED_TRACE(std::string(programs[which]) + " " + name);
-            const fs::path folder = dir_ / ("refused" + std::to_string(which));
-            fs::create_directories(folder);
-            const std::string output = (folder / name).string();
-            const Result r = writeWith(which, output);
+        const fs::path folder = dir_ / ("refused" + std::to_string(which));
+        fs::create_directories(folder);
+        const Case cases[] = {
+            {(folder / "out.png/").string(), "the path names a folder, not a file"},
+            {(folder / "sub/out.png/").string(), "the path names a folder, not a file"},
+            {(folder / "out.png/.").string(), "the path names a folder, not a file"},
+            {(folder / "missing/out.png").string(), "No such file or directory"},
+            {(folder / "missing/deeper/out.png").string(), "No such file or directory"},
+            {(file / "out.png").string(), "Not a directory"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(programs[which]) + " " + c.output);
+            const Result r = writeWith(which, c.output);
             EXPECT_EQ(r.status, 2) << r.err;
-            EXPECT_NE(r.err.find("cannot write " + output + ": the path names a folder, not a file"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("cannot write " + c.output + ": " + c.reason + "\n"), std::string::npos) << r.err;
             EXPECT_TRUE(fs::is_empty(folder)) << "something was made";
         }
+    }
+    // From the root too: a folder there is made for nobody.
+    const std::string rooted = "/vz-missing-" + std::to_string(::getpid()) + "/a.png";
+    for (int which : {1, 2}) {
+        const Result r = writeWith(which, rooted);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("cannot write " + rooted + ": No such file or directory\n"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(fs::path(rooted).parent_path())) << programs[which];
+        fs::remove_all(fs::path(rooted).parent_path());
     }
 }
 

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "AppKit/ApplicationInstance.hpp"
@@ -23,6 +29,7 @@
 #include "AppProgram.hpp"
 #include "AppTestSupport.hpp"
 #include "CoreGraphics/CGImage.hpp"
+#include "Foundation/Strings.hpp"
 #include "Host/AudioHost/Editor/EditCommand.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
 #include "SwiftUI/NSHostingView.hpp"
@@ -224,6 +231,80 @@ TEST_F(ProgramTest, PrintsItsUsageForHelp) {
     EXPECT_FALSE(fs::exists(path("output/x.png")));
 }
 
+// A display named but not there is named in the one line that says why the window cannot be
+// shown, by both programs, with the status their help gives for it.
+TEST_F(ProgramTest, ADisplayThatIsNotThereIsNamed) {
+    int number = 4000 + int(::getpid() % 20000);
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    const std::string display = ":" + std::to_string(number);
+    const std::string auhost = std::string(VZ_BINARY_DIR) + "/bin/auhost";
+    // SDL's own reason follows the display's name.
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string backend;
+        int status;
+        std::string error, endsWith;
+    } cases[] = {
+        {appExecutable, {}, "", 2, "Vantrel_Zellow: the window cannot be shown: SDL could not open the display " + display + " (DISPLAY): ",
+         "; use --snapshot FILE.png or --seconds S to run it offscreen\n"},
+        {appExecutable, {}, "sdl", 1, "Vantrel_Zellow: SDL could not open the display " + display + " (DISPLAY): ", "\n"},
+        {auhost, {"--extension", appex, "edit"}, "", 2, "auhost: the editor cannot be shown: SDL could not open the display " + display + " (DISPLAY): ",
+         "; use --snapshot FILE.png or --seconds S to run it offscreen\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program + " " + (c.backend.empty() ? "(its own choice)" : c.backend));
+        // Without a runtime folder a Wayland library would add a line of its own.
+        AppProgram run(c.program, c.arguments, path("output"),
+                       {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", c.program == auhost ? "" : path("runtime")},
+                        {"VZ_WINDOW_BACKEND", c.backend}});
+        EXPECT_EQ(run.wait(120), c.status);
+        const std::string err = run.err();
+        EXPECT_EQ(err.rfind(c.error, 0), 0u) << err;
+        EXPECT_TRUE(err.size() >= c.endsWith.size() && err.compare(err.size() - c.endsWith.size(), c.endsWith.size(), c.endsWith) == 0) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    }
+}
+
+// Each program's help gives the reasons for each status it ends with: a lost display ends both
+// with 1, which is not only the effect failing.
+TEST_F(ProgramTest, EachProgramsHelpGivesEveryReasonForItsStatuses) {
+    const std::string auhost = std::string(VZ_BINARY_DIR) + "/bin/auhost";
+    auto statusesIn = [](const std::string& usage) {
+        std::map<int, std::string> reasons;
+        const auto at = usage.find("Exit status: ");
+        if (at == std::string::npos) return reasons;
+        std::string text = usage.substr(at + 13);
+        for (auto& c : text)
+            if (c == '\n') c = ' ';
+        for (std::size_t start = 0; start < text.size();) {
+            const auto end = std::min(text.find("; ", start), text.size());
+            const std::string part = text.substr(start, end - start);
+            if (!part.empty() && std::isdigit(static_cast<unsigned char>(part[0]))) reasons[part[0] - '0'] = part.substr(2);
+            start = end + 2;
+        }
+        return reasons;
+    };
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::map<int, std::vector<std::string>> reasons;
+    } cases[] = {
+        {auhost, {"--help"}, {{0, {"done"}}, {1, {"effect failed", "display was lost"}}, {2, {"bad input", "could not be written", "no display"}}}},
+        {appExecutable, {"--help"},
+         {{0, {"done", "handed over"}}, {1, {"did not take the hand-over", "display was lost"}}, {2, {"bad options", "could not be written", "no display"}}}},
+    };
+    for (const auto& c : cases) {
+        AppProgram help(c.program, c.arguments, path("output"), {{"VZ_WINDOW_BACKEND", "headless"}});
+        ASSERT_EQ(help.wait(60), 0) << help.err();
+        const auto reasons = statusesIn(help.out());
+        ASSERT_EQ(reasons.size(), c.reasons.size()) << help.out();
+        for (const auto& [status, words] : c.reasons)
+            for (const auto& word : words)
+                EXPECT_NE(reasons.at(status).find(word), std::string::npos) << c.program << " status " << status << ": " << reasons.at(status);
+    }
+}
+
 // A fixed window shows its content whole at any size asked: scaled into it, on the
 // application's own background where the proportions differ.
 TEST_F(ProgramTest, TheSizeAskedScalesTheWindowsContent) {
@@ -298,6 +379,25 @@ TEST_F(ProgramTest, ALaterStartHandsItsURLToTheRunningApplication) {
     EXPECT_EQ(appChecks, 1);
     EXPECT_EQ(AppKit::ApplicationInstance::runningProcess(identifier), first->pid());
     EXPECT_EQ(first->terminate(), -1);
+}
+
+// A link opened by another program through the desktop's launcher (`gio open`, as a browser
+// hands a link of a scheme it does not know to the desktop) reaches the running application,
+// with nothing set up but what its first start wrote.
+TEST_F(ProgramTest, ALinkOpenedByTheDesktopsLauncherReachesTheRunningApplication) {
+    const char* path = std::getenv("PATH");
+    std::string gio;
+    for (const auto& dir : Foundation::split(path ? path : "/usr/bin:/bin", ':'))
+        if (!dir.empty() && ::access((dir + "/gio").c_str(), X_OK) == 0 && gio.empty()) gio = dir + "/gio";
+    if (gio.empty()) GTEST_SKIP() << "the desktop's launcher (gio, of libglib2.0-bin) is not installed";
+    auto first = startRunning();
+    // Registered once its entry and the desktop's cache of handlers are written.
+    ASSERT_TRUE(eventually([&] { return fs::exists(this->path("data/applications/mimeinfo.cache")); }, 30)) << first->err();
+    AppProgram link(gio, {"open", "vantrelzellow://openAndUpdate"}, this->path("output"));
+    EXPECT_EQ(link.wait(60), 0) << link.err();
+    EXPECT_TRUE(eventually([&] { return appChecks == 1; }, 60)) << first->err();
+    EXPECT_EQ(first->err(), "") << "the first start registered its links";
+    EXPECT_EQ(AppKit::ApplicationInstance::runningProcess(identifier), first->pid());
 }
 
 // A start that gave up on a stopped instance reports it, and the instance, running again,
@@ -546,6 +646,85 @@ TEST_F(EditorWindowsWithAWindowManager, TheWindowManagerPlacesEachNewOne) {
         places.push_back(desktop.positionOf(window));
         for (int j = 0; j < i; ++j) EXPECT_NE(places[std::size_t(j)], places.back()) << "editor " << i << " lies on editor " << j;
     }
+}
+
+// A window of the size asked is placed by the window manager as a window of that size, whole
+// on the screen, not as one of its own smaller size grown afterwards past the screen's edge.
+class TheSizeAskedWithAWindowManager : public ProgramTest {};
+
+TEST_F(TheSizeAskedWithAWindowManager, PlacesTheWindowWholeOnTheScreen) {
+    VZ_PROGRAMS_DISPLAY();
+    VZ_WINDOW_MANAGER(manager);
+    TestSupport::OtherXClient desktop;
+    ASSERT_TRUE(desktop.connected());
+    const auto [screenWidth, screenHeight] = desktop.screenSize();
+    // Shorter than the screen, yet grown from the place of a window of its own size it would
+    // pass the screen's foot.
+    const int width = 600, height = screenHeight * 84 / 100;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    auto app = start({"--seconds", "120", "--size", size}, "sdl");
+    TestSupport::OtherXClient::Window window = 0;
+    ASSERT_TRUE(eventually([&] { return (window = desktop.windowOf(app->pid(), "Vantrel Zellow")) != 0; }, 60)) << app->err();
+    ASSERT_TRUE(eventually([&] { return desktop.sizeOf(window) == std::pair{width, height}; }, 30))
+        << desktop.sizeOf(window).first << "x" << desktop.sizeOf(window).second;
+    const auto [x, y] = desktop.positionOf(window);
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + width, screenWidth) << "at " << x << "," << y << " on " << screenWidth << "x" << screenHeight;
+    EXPECT_LE(y + height, screenHeight) << "at " << x << "," << y << " on " << screenWidth << "x" << screenHeight;
+}
+
+// The build's progress as tools/demo.sh shows it while it builds: a line at each twentieth of
+// ninja's steps, however many there are, and the compiler's and ninja's own words as they come.
+class DemoBuildProgress : public TestSupport::ScratchDirectoryTest {};
+
+TEST_F(DemoBuildProgress, ShowsTheBuildAFewLinesAtATimeWithEverythingElse) {
+    const std::string input = path("build.txt"), output = path("shown.txt");
+    {
+        std::ofstream build(input);
+        // The build files checked first, a count of their own.
+        build << "[0/2] Re-checking globbed directories...\n[1/2] Re-checking globbed directories...\n";
+        for (int step = 1; step <= 2000; ++step) {
+            build << "[" << step << "/2000] Building CXX object step" << step << ".cpp.o\n";
+            if (step == 700) build << "step700.cpp:1:2: warning: unused variable 'x'\n";
+        }
+        build << "ninja: build stopped: interrupted by user.\n";
+    }
+    const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    const pid_t pid = TestSupport::spawnProcess({std::string(VZ_SOURCE_DIR) + "/tools/build-progress.sh"}, {}, output, "/dev/null", in);
+    ::close(in);
+    ASSERT_GT(pid, 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> lines;
+    std::istringstream shown(AppProgram::contents(output));
+    for (std::string line; std::getline(shown, line);) lines.push_back(line);
+    std::vector<std::string> expected{"  building: step 1 of 2 (50%)"};
+    for (int part = 0; part <= 20; ++part) {
+        expected.push_back("  building: step " + std::to_string(std::max(1, part * 100)) + " of 2000 (" + std::to_string(part * 5) + "%)");
+        if (part == 7) expected.push_back("step700.cpp:1:2: warning: unused variable 'x'");
+    }
+    expected.push_back("ninja: build stopped: interrupted by user.");
+    EXPECT_EQ(lines, expected);
+}
+
+// bench/idle_cpu.sh where the other program it measures against shows no window (xlogo not
+// installed, or failing): it says so and ends, rather than waiting for that window for ever.
+class IdleCpuScript : public ProgramTest {};
+
+TEST_F(IdleCpuScript, EndsWhenTheOtherProgramShowsNoWindow) {
+    VZ_PROGRAMS_DISPLAY();
+    fs::create_directories(path("stubs"));
+    const std::string xlogo = path("stubs/xlogo");
+    std::ofstream(xlogo) << "#!/bin/sh\necho 'xlogo: cannot start' >&2\nexit 1\n";
+    ::chmod(xlogo.c_str(), 0755);
+    const char* inherited = std::getenv("PATH");
+    AppProgram script("bash", {std::string(VZ_SOURCE_DIR) + "/bench/idle_cpu.sh", VZ_BINARY_DIR}, path("output"),
+                      {{"IDLE_CPU_DISPLAY", "1"}, {"SPAN", "1"}, {"PATH", path("stubs") + ":" + (inherited ? inherited : "/usr/bin:/bin")}});
+    EXPECT_EQ(script.wait(120), 1) << "still waiting: " << script.err();
+    EXPECT_NE(script.err().find("xlogo ended before its window showed: xlogo: cannot start\n"), std::string::npos) << script.err();
 }
 
 // The desktop entry the first start writes names the class of the application's windows, so that

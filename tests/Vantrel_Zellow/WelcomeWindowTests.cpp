@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -25,12 +28,24 @@ namespace {
 using AppTest::AppTest;
 using SwiftUI::Font;
 using SwiftUI::RenderNode;
-using WelcomeWindow = AppTest;
-
 const RenderNode& found(const RenderNode* n, const std::string& what) {
     if (!n) throw std::runtime_error("not in the window: " + what);
     return *n;
 }
+
+class WelcomeWindow : public AppTest {
+protected:
+    // A click on the text with this label, as the mouse makes it.
+    void click(const std::string& label) {
+        auto w = mainWindow();
+        const auto& n = found(tree().findText(label), label);
+        const CoreGraphics::CGPoint at = hosting()->convertTo(CoreGraphics::CGPoint{n.frame.midX(), n.frame.midY()}, nullptr);
+        for (auto type : {AppKit::EventType::leftMouseDown, AppKit::EventType::leftMouseUp}) {
+            AppKit::NSApplication::shared().sendEvent(AppKit::NSEvent::mouseEvent(type, at, {}, 0, w, 1));
+            drain();
+        }
+    }
+};
 
 // Where everything is, in the window's 400 x 572 points (y down): the header on top, the button
 // row 14 points over the bottom, the spacers sharing the rest; in what font and colour.
@@ -116,15 +131,6 @@ TEST_F(WelcomeWindow, LaysOutTheHeaderTextsLogoAndButtons) {
 // The buttons open their pages in the browser.
 TEST_F(WelcomeWindow, TheButtonsOpenTheHelpPageAndTheWebsite) {
     launch();
-    auto w = mainWindow();
-    auto click = [&](const std::string& label) {
-        const auto& n = found(tree().findText(label), label);
-        const CoreGraphics::CGPoint at = hosting()->convertTo(CoreGraphics::CGPoint{n.frame.midX(), n.frame.midY()}, nullptr);
-        for (auto type : {AppKit::EventType::leftMouseDown, AppKit::EventType::leftMouseUp}) {
-            AppKit::NSApplication::shared().sendEvent(AppKit::NSEvent::mouseEvent(type, at, {}, 0, w, 1));
-            drain();
-        }
-    };
     click("Help");
     click("Quorvane Website");
     const auto opened = AppKit::NSWorkspace::shared().openedURLs();
@@ -133,6 +139,26 @@ TEST_F(WelcomeWindow, TheButtonsOpenTheHelpPageAndTheWebsite) {
     EXPECT_EQ(opened[0].path(), "/help/vantrelzellow/welcome/");
     EXPECT_EQ(opened[0].scheme(), "https");
     EXPECT_EQ(opened[1], Pellicot::KitLinks::quorvaneSite());
+}
+
+// Where no browser can be started (no xdg-open on the PATH), each button says so.
+TEST_F(WelcomeWindow, TheButtonsSayWhenNoBrowserCanBeStarted) {
+    launch();
+    const std::string bare = testing::TempDir() + "vz-no-opener-" + std::to_string(::getpid());
+    std::filesystem::create_directories(bare);
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", bare.c_str(), 1);
+    AppKit::NSWorkspace::shared().setOpensLinksExternally(true);
+    for (const char* label : {"Help", "Quorvane Website"}) {
+        testing::internal::CaptureStderr();
+        click(label);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(": no browser could be started (xdg-open is not installed)\n"), std::string::npos) << label << ": " << said;
+    }
+    AppKit::NSWorkspace::shared().setOpensLinksExternally(false);
+    ::setenv("PATH", saved.c_str(), 1);
+    std::filesystem::remove_all(bare);
+    EXPECT_EQ(AppKit::NSWorkspace::shared().openedURLs().size(), 2u);
 }
 
 // The product's name is an argument of the sentences, so a translation can move it.

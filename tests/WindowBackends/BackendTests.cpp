@@ -209,6 +209,7 @@ TEST_F(BackendTest, HeadlessWindowsTakeClicksAndWriteTheirPicture) {
     EXPECT_TRUE(drew(*w, "Clicks: 1"));
 
     auto path = std::filesystem::path(VZ_BINARY_DIR) / "test-output" / "headless-demo.png";
+    std::filesystem::create_directories(path.parent_path());
     std::string error;
     ASSERT_TRUE(WindowBackends::writeSnapshot(*w, path.string(), &error)) << error;
     auto back = CoreGraphics::CGImage::readPNG(path.string());

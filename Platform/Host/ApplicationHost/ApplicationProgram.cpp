@@ -69,7 +69,10 @@ std::string ApplicationProgram::usage() const {
            "  --seconds S          end the run after S seconds, 0...1000000\n"
            "  URL...               URLs for the application to open\n"
            "Started while it runs, it hands its URLs to the running application (with none, brings\n"
-           "that to the front) and ends. --help or -h prints this text.\n";
+           "that to the front) and ends. --help or -h prints this text.\n"
+           "Exit status: 0 done, or handed over; 1 the running application did not take the\n"
+           "hand-over, or the display was lost; 2 bad options, a picture that could not be written,\n"
+           "or a window with no display to be shown on.\n";
 }
 
 std::optional<int> ApplicationProgram::prepare() {
@@ -124,19 +127,24 @@ void ApplicationProgram::registerDesktopEntry() {
     auto entry = AppKit::DesktopEntry::forBundle(*bundle, executablePath());
     if (!entry || entry->mimeTypes.empty()) return;
     std::string error;
-    if (!entry->install(&error)) err_ << name_ << ": its links cannot reach it from other programs: " << error << "\n";
+    if (!entry->install(&error) || !entry->registerSchemes(&error))
+        err_ << name_ << ": its links cannot reach it from other programs: " << error << "\n";
 }
 
-int ApplicationProgram::run(const std::function<std::unique_ptr<SwiftUI::AppRuntime>()>& launch) {
+int ApplicationProgram::run(const Launch& launch) {
     auto& app = AppKit::NSApplication::shared();
     auto& loop = Dispatch::RunLoop::main();
     // The URLs it was started with wait for launching to finish.
     app.open(urls_);
     AppKit::NSWorkspace::shared().setOpensLinksExternally(true);
-    auto runtime = launch();
+    std::shared_ptr<AppKit::NSWindow> window;
+    auto runtime = launch([&](AppKit::NSWindow& opened) {
+        if (window) return;
+        window = opened.sharedAs<AppKit::NSWindow>();
+        // Before it shows: the window manager places a window by the size it first shows at.
+        if (options_.size) sizeWindow(opened, *options_.size);
+    });
     app.activate();
-    std::shared_ptr<AppKit::NSWindow> window = runtime->windows().empty() ? nullptr : runtime->windows().front();
-    if (window && options_.size) sizeWindow(*window, *options_.size);
     // Until Quit or the window closes (both stop the loop), or the time asked is up; a picture
     // alone waits for the first frames of what animates.
     constexpr double firstFrames = 0.05;
@@ -178,7 +186,7 @@ void ApplicationProgram::sizeWindow(AppKit::NSWindow& window, CoreGraphics::CGSi
     view->setBoundsSize({size.width / scale, size.height / scale});
 }
 
-int runApplication(int argc, char** argv, const std::function<std::unique_ptr<SwiftUI::AppRuntime>()>& launch) {
+int runApplication(int argc, char** argv, const ApplicationProgram::Launch& launch) {
     ApplicationProgram program(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
     if (auto status = program.prepare()) return *status;
     return program.run(launch);

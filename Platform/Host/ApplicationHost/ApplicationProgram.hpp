@@ -21,8 +21,8 @@ namespace ApplicationHost {
 // 1. With another instance of the application running (the bundle's identifier names it), the
 //    URLs go to it (none: it comes to the front) and the program ends.
 // 2. Otherwise this one becomes the running instance, registers the bundle's desktop entry (its
-//    name and URL schemes), and picks the window back end (SDL2 on a display, else offscreen,
-//    which needs --snapshot or --seconds).
+//    name and URL schemes, which the desktop's cache of handlers then lists), and picks the
+//    window back end (SDL2 on a display, else offscreen, which needs --snapshot or --seconds).
 // 3. The App launches (its initialiser, will-finish-launching, the URLs of the command line,
 //    did-finish-launching, its windows) and runs until it terminates or the seconds are up.
 // 4. The first window's picture is written to the snapshot file (with --snapshot alone, after
@@ -39,8 +39,10 @@ public:
     std::optional<int> prepare();
     // The usage text, under the program's name.
     std::string usage() const;
-    // Steps 3 and 4 with the App `launch` makes; the exit status.
-    int run(const std::function<std::unique_ptr<SwiftUI::AppRuntime>()>& launch);
+    // Steps 3 and 4 with the App `launch` makes, which hands each window it opens to the
+    // preparation it is given before the window shows; the exit status.
+    using Launch = std::function<std::unique_ptr<SwiftUI::AppRuntime>(const SwiftUI::AppRuntime::WindowPreparation&)>;
+    int run(const Launch& launch);
 
     // The window at the size --size asks for: a window of fixed size shows its content whole,
     // scaled into it (on the window's background where the proportions differ); a resizable
@@ -64,10 +66,10 @@ private:
 };
 
 // A program's main: `return ApplicationHost::runApplication<MyApp>(argc, argv);`.
-int runApplication(int argc, char** argv, const std::function<std::unique_ptr<SwiftUI::AppRuntime>()>& launch);
+int runApplication(int argc, char** argv, const ApplicationProgram::Launch& launch);
 template <class A>
 int runApplication(int argc, char** argv) {
-    return runApplication(argc, argv, [] { return SwiftUI::launchApp<A>(); });
+    return runApplication(argc, argv, [](const SwiftUI::AppRuntime::WindowPreparation& prepare) { return SwiftUI::launchApp<A>(prepare); });
 }
 
 }  // namespace ApplicationHost

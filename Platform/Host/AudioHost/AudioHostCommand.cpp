@@ -147,8 +147,9 @@ const char* AudioHostCommand::usage() {
            "\n"
            "--help or -h, with any command, prints this text.\n"
            "\n"
-           "Exit status: 0 done; 1 the effect failed; 2 bad input, options or files, or output that\n"
-           "could not be written.\n";
+           "Exit status: 0 done; 1 the effect failed, or the editor's display was lost; 2 bad input,\n"
+           "options or files, output that could not be written, or an editor with no display to be\n"
+           "shown on.\n";
 }
 
 bool AudioHostCommand::asksForUsage(const std::vector<std::string>& arguments) {

@@ -10,7 +10,8 @@ namespace AudioHost {
 class ExitStatus {
 public:
     static constexpr int success = 0;
-    // The effect failed: its unit could not be made or set up, or a render cycle failed.
+    // The effect failed: its unit could not be made or set up, or a render cycle failed. A lost
+    // display ends the editor with it too (the window back end's own exit).
     static constexpr int unitFailed = 1;
     // Bad input: an option, a file or a bundle the host cannot use, or output it could not write.
     static constexpr int badInput = 2;

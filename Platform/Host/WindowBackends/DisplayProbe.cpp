@@ -10,8 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
-#include <utility>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace WindowBackends {
 
@@ -99,6 +100,14 @@ std::optional<std::string> unansweredDisplay(const std::string& display, double 
     if (waitFor(s.fd(), POLLIN | POLLHUP, std::max<int>(0, milliseconds - int(spent)))) return std::nullopt;
     return "the display " + display + " took the connection but did not answer within " +
            std::to_string(int(timeoutSeconds + 0.5)) + " s";
+}
+
+std::string namedDisplays() {
+    std::string names;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(variable); value && *value)
+            names += (names.empty() ? "" : " or ") + std::string(value) + " (" + variable + ")";
+    return names;
 }
 
 }  // namespace WindowBackends

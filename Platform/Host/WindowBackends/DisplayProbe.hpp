@@ -11,4 +11,8 @@ namespace WindowBackends {
 // (which the window system reports at once by itself).
 std::optional<std::string> unansweredDisplay(const std::string& display, double timeoutSeconds);
 
+// The displays the environment names, for a message: ":1 (DISPLAY)", "wayland-0
+// (WAYLAND_DISPLAY)", both joined by " or ", or "" when neither is set.
+std::string namedDisplays();
+
 }  // namespace WindowBackends

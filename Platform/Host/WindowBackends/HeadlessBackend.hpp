@@ -17,8 +17,9 @@ public:
     bool waitForEvents(double) override { return false; }
 };
 
-// Draws the window (when it needs it) and writes its picture at the backing scale as a PNG,
-// creating the folder. False with the reason in `error` when that fails.
+// Draws the window (when it needs it) and writes its picture at the backing scale as a PNG
+// (writePicture): into a folder that is there, as every output is. False with the reason in
+// `error` when that fails.
 bool writeSnapshot(AppKit::NSWindow& window, const std::string& path, std::string* error = nullptr);
 // Writes a picture as a PNG file as OutputFiles::OutputFile writes a file. False with
 // "cannot write PATH: reason" in `error` when that fails.

@@ -111,13 +111,17 @@ SDLBackend::SDLBackend() {
     // SDL's own connect waits for ever on a display that never answers.
     if (const char* display = std::getenv("DISPLAY"); display && *display)
         if (auto problem = unansweredDisplay(display, displayAnswerSeconds)) throw std::runtime_error(*problem);
+    // Where no Wayland display is named, SDL's try of a Wayland one after X failed only adds a
+    // line of its own to the reason.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("SDL could not start its video: ") + SDL_GetError());
+        throw std::runtime_error("SDL could not open the display " + namedDisplays() + ": " + SDL_GetError());
     // Without a reachable display SDL settles for drawing nowhere; that is no window at all.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("SDL could not open the display named by DISPLAY or WAYLAND_DISPLAY");
+        throw std::runtime_error("SDL could not open the display " + namedDisplays());
     }
     X11Window::endWithALostDisplay();
     // Copy and paste go through the desktop's clipboard.

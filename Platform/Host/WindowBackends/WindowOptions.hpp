@@ -15,7 +15,8 @@ public:
 };
 
 // How a program shows its window, the same for `auhost edit` and the application:
-//   --snapshot FILE.png  writes the window's picture when the run ends
+//   --snapshot FILE.png  writes the window's picture when the run ends, into a folder that is
+//                        there (a missing one is refused at once; none is made)
 //   --size WxH           the window's content size in points, each 1...8192
 //   --seconds S          ends the run after S seconds (0...1000000)
 struct WindowOptions {
