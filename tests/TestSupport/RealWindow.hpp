@@ -13,6 +13,7 @@
 #include "Host/WindowBackends/SDLBackend.hpp"
 #include "TestSupport/Eventually.hpp"
 #include "TestSupport/MainLoop.hpp"
+#include "TestSupport/OtherXClient.hpp"
 
 // For the real-window tests (run under xvfb-run): declares `var`, the installed SDL2 back end.
 // Without a display the test is skipped, or fails where one was promised (VZ_REQUIRE_DISPLAY).
@@ -87,24 +88,37 @@ inline void pushKeys(unsigned window, std::initializer_list<SDL_Keycode> keys, U
         }
 }
 
-// Checks that the SDL window shows what the window draws, at pixels from its top left.
+// What the display shows of the SDL window of `window`, read back from the X server by another
+// program, as a screenshot tool reads it: what SDL sent there, not its own copy. Transparent
+// where the window lies off the screen; null unless it is shown.
+inline std::shared_ptr<CoreGraphics::CGImage> shownOnDisplay(const WindowBackends::SDLBackend& sdl, const AppKit::NSWindow& window) {
+    static const OtherXClient screen;
+    const auto x = sdl.xWindowID(window);
+    return screen.connected() && x ? screen.onScreen(x) : nullptr;
+}
+
+// Checks that the display shows what the window draws, at pixels from its top left.
 inline void expectShowsWhatItDraws(WindowBackends::SDLBackend& sdl, AppKit::NSWindow& window,
                                    std::initializer_list<std::pair<int, int>> pixels) {
-    auto shown = sdl.readBack(window);
+    auto shown = shownOnDisplay(sdl, window);
     auto drawn = window.snapshot();
     ASSERT_TRUE(shown && drawn);
     EXPECT_EQ(shown->width(), drawn->width());
-    for (auto [x, y] : pixels) EXPECT_EQ(shown->pixel(x, y), drawn->pixel(x, y)) << x << "," << y;
+    for (auto [x, y] : pixels) {
+        if (x < 0 || y < 0 || x >= drawn->width() || y >= drawn->height()) ADD_FAILURE() << x << "," << y << " lies outside the window";
+        else if (shown->argb(x, y) >> 24 == 0) ADD_FAILURE() << x << "," << y << " lies off the screen";
+        else EXPECT_EQ(shown->pixel(x, y), drawn->pixel(x, y)) << x << "," << y;
+    }
 }
 
-// What an SDL window shows after `seconds` more of virtual time, SDL's input delivered and the
-// main loop drained.
+// What the display shows of an SDL window after `seconds` more of virtual time, SDL's input
+// delivered and the main loop drained.
 inline std::shared_ptr<CoreGraphics::CGImage> shownAfter(WindowBackends::SDLBackend& sdl, const AppKit::NSWindow& window,
                                                          double seconds) {
     Dispatch::RunLoop::main().advance(seconds);
     sdl.pump();
     Dispatch::RunLoop::main().runUntilIdle();
-    return sdl.readBack(window);
+    return shownOnDisplay(sdl, window);
 }
 
 // Waits (real time) until `condition` holds, taking in what the desktop reports to SDL and

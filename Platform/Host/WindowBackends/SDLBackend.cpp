@@ -326,6 +326,11 @@ unsigned SDLBackend::sdlWindowID(const AppKit::NSWindow& window) const {
     return it == windows_.end() || !it->second.sdl ? 0 : SDL_GetWindowID(it->second.sdl);
 }
 
+unsigned long SDLBackend::xWindowID(const AppKit::NSWindow& window) const {
+    auto it = windows_.find(window.windowNumber());
+    return it == windows_.end() ? 0 : it->second.xwindow;
+}
+
 std::shared_ptr<AppKit::NSWindow> SDLBackend::windowFor(unsigned sdlWindowID) const {
     for (auto& [number, entry] : windows_)
         if (entry.sdl && SDL_GetWindowID(entry.sdl) == sdlWindowID) return entry.window.lock();

@@ -45,10 +45,13 @@ public:
     void focusWindow(AppKit::NSWindow& window, bool raise) override;
     void raiseWindow(AppKit::NSWindow& window) override;
 
-    // Reads back what the SDL window of `window` shows (null when it has none).
+    // SDL's copy of what the window of `window` shows (null when it has none): the surface it
+    // sends to the display, which holds what the display was not sent too.
     std::shared_ptr<CoreGraphics::CGImage> readBack(const AppKit::NSWindow& window) const;
     // SDL's id of the window showing `window` (0 when none).
     unsigned sdlWindowID(const AppKit::NSWindow& window) const;
+    // The X window showing `window` (0 when none, or when SDL shows it through something else).
+    unsigned long xWindowID(const AppKit::NSWindow& window) const;
     // How many new pictures of `window` it has shown (an exposed window shown again is none).
     std::uint64_t picturesShown(const AppKit::NSWindow& window) const;
     // Polls SDL and sends every queued event.
