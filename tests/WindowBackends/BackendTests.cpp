@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "AppKit/DesktopEntry.hpp"
 #include "AppKit/MenuPresentation.hpp"
 #include "AppKit/NSApplication.hpp"
 #include "AppKit/NSColor.hpp"
@@ -567,6 +568,32 @@ TEST_F(SDLBackendTest, EveryWayTheDesktopMinimisesAWindowSDLFlagsItHiddenToo) {
     EXPECT_TRUE(minimisedNotHidden.empty()) << "SDL flagged the window minimised but not hidden (" << minimisedNotHidden.front()
                                             << "): the restore check's minimised flag decides there, so test that state with it";
     w->close();
+}
+
+// The desktop groups a program's windows by their class, which its desktop entry names (the
+// program's file name): that is the class of its windows whatever the environment tells SDL to
+// name them (SDL_VIDEO_X11_WMCLASS, which a launcher may set for another program).
+TEST_F(SDLBackendTest, AWindowsClassIsTheProgramsWhateverTheEnvironmentTellsSDL) {
+    TestSupport::OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    for (const char* told : {"AnotherProgram", ""}) {
+        SCOPED_TRACE(std::string("told \"") + told + "\"");
+        // SDL reads the environment as its video starts.
+        WindowBackends::installWindowBackend(WindowBackends::Kind::headless);
+        {
+            ScopedEnv wmClass("SDL_VIDEO_X11_WMCLASS", told);
+            sdl = dynamic_cast<WindowBackends::SDLBackend*>(&WindowBackends::installWindowBackend(WindowBackends::Kind::sdl));
+        }
+        ASSERT_TRUE(sdl);
+        auto w = NSWindow::make({0, 0, 120, 80});
+        w->makeKeyAndOrderFront();
+        drain();
+        ASSERT_NE(sdl->xWindowID(*w), 0u);
+        EXPECT_EQ(other.classOf(sdl->xWindowID(*w)), AppKit::DesktopEntry::windowClass());
+        w->close();
+    }
+    // The next test's SDL starts from the environment as it is.
+    WindowBackends::installWindowBackend(WindowBackends::Kind::headless);
 }
 
 // While it shows a window the main run loop sleeps in SDL's wait for input, without a timer of
