@@ -49,12 +49,12 @@ protected:
     bool moves() const {
         constexpr int wanted = 3;
         int changes = 0;
-        auto count = sdl->picturesShown(*window);
+        auto count = sdl->displaysAsked(*window);
         auto last = TestSupport::shownOnDisplay(*sdl, *window);
         TestSupport::eventually([&] {
             auto now = show(1.0 / 60);
-            if (sdl->picturesShown(*window) == count) return false;
-            count = sdl->picturesShown(*window);
+            if (sdl->displaysAsked(*window) == count) return false;
+            count = sdl->displaysAsked(*window);
             if (now && last && !(*now == *last)) ++changes;
             last = now;
             return changes >= wanted;
@@ -64,9 +64,9 @@ protected:
     // Whether it stands still: no new picture for half a second of the clock, in which a moving
     // header shows thirty.
     bool standsStill() const {
-        const auto before = sdl->picturesShown(*window);
+        const auto before = sdl->displaysAsked(*window);
         show(0.5);
-        return sdl->picturesShown(*window) == before;
+        return sdl->displaysAsked(*window) == before;
     }
     // Whether the desktop shows some of it.
     bool shown() const { return window->occlusionState().contains(AppKit::OcclusionState::visible()); }

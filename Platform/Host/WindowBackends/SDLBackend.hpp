@@ -52,8 +52,9 @@ public:
     unsigned sdlWindowID(const AppKit::NSWindow& window) const;
     // The X window showing `window` (0 when none, or when SDL shows it through something else).
     unsigned long xWindowID(const AppKit::NSWindow& window) const;
-    // How many new pictures of `window` it has shown (an exposed window shown again is none).
-    std::uint64_t picturesShown(const AppKit::NSWindow& window) const;
+    // How many times `window` has asked to show a new picture (an exposed window shown again is
+    // no such time).
+    std::uint64_t displaysAsked(const AppKit::NSWindow& window) const;
     // Polls SDL and sends every queued event.
     void pump();
 
@@ -62,16 +63,17 @@ private:
         SDL_Window* sdl = nullptr;
         unsigned long xwindow = 0;  // the X window SDL shows it in, when it shows it through X
         std::weak_ptr<AppKit::NSWindow> window;
-        std::uint64_t pictures = 0;
-        // What the window surface shows: the window's picture of this change count, on this
-        // surface of this size.
-        std::uint64_t shownPicture = 0;
+        std::uint64_t displaysAsked = 0;
+        // What the window surface shows: the window's picture of this change count of its
+        // raster cache, on this surface of this size.
+        std::uint64_t shownChange = 0;
         SDL_Surface* shownOn = nullptr;
         int shownWidth = 0, shownHeight = 0;
     };
-    // Shows the window's picture: only what changed since the picture it shows, unless `whole`
-    // (the display lost what the window showed).
-    void present(AppKit::NSWindow& window, Entry& entry, bool whole = false);
+    // What present() sends of the window's picture: what changed since the picture the window
+    // shows, or all of it (the display lost what the window showed).
+    enum class Send { changes, whole };
+    void present(AppKit::NSWindow& window, Entry& entry, Send what = Send::changes);
     void translate(const SDL_Event& event);
     // After a batch of SDL's events: the focus that left every window resigns the application.
     void inputHandled();
