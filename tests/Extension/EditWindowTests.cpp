@@ -42,10 +42,7 @@ class AuhostEditWindow : public TestSupport::VirtualTimeTest {
 protected:
     void SetUp() override {
         TestSupport::VirtualTimeTest::SetUp();
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";
-            GTEST_SKIP() << "no display";
-        }
+        VZ_NEEDS_DISPLAY();
         Vantrel_Zellow_Extension::Settings::setDefaultUpdateFeedURL(std::nullopt);
         ::setenv("VZ_WINDOW_BACKEND", "sdl", 1);
         source = std::make_unique<AudioHost::ExtensionUnitSource>(appex);
@@ -211,10 +208,7 @@ TEST_F(AuhostEditWindow, AtTwiceItsSizeItsMenusAreTwiceAsLarge) {
 class AuhostEditWindowPlaying : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";
-            GTEST_SKIP() << "no display";
-        }
+        VZ_NEEDS_DISPLAY();
         Vantrel_Zellow_Extension::Settings::setDefaultUpdateFeedURL(std::nullopt);
         ::setenv("VZ_WINDOW_BACKEND", "sdl", 1);
         AudioHost::MidiSong bar;

@@ -11,6 +11,7 @@
 #include "Dispatch/RunLoop.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
 #include "Host/WindowBackends/SDLBackend.hpp"
+#include "TestSupport/Display.hpp"
 #include "TestSupport/Eventually.hpp"
 #include "TestSupport/MainLoop.hpp"
 #include "TestSupport/OtherXClient.hpp"
@@ -18,10 +19,7 @@
 // For the real-window tests (run under xvfb-run): declares `var`, the installed SDL2 back end.
 // Without a display the test is skipped, or fails where one was promised (VZ_REQUIRE_DISPLAY).
 #define VZ_REAL_WINDOW_BACKEND(var)                                                                        \
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {                                     \
-        if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";          \
-        GTEST_SKIP() << "no display";                                                                     \
-    }                                                                                                     \
+    VZ_NEEDS_DISPLAY();                                                                                   \
     WindowBackends::installWindowBackend(WindowBackends::Kind::sdl);                                      \
     auto* var = dynamic_cast<WindowBackends::SDLBackend*>(AppKit::NSApplication::shared().windowBackend()); \
     ASSERT_TRUE(var)

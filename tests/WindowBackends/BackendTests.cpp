@@ -236,10 +236,7 @@ class SDLBackendTest : public BackendTest {
 protected:
     void SetUp() override {
         BackendTest::SetUp();
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";
-            GTEST_SKIP() << "no display";
-        }
+        VZ_NEEDS_DISPLAY();
         try {
             WindowBackends::installWindowBackend(WindowBackends::Kind::sdl);
         } catch (const std::runtime_error& e) {
