@@ -323,12 +323,7 @@ TEST_F(SDLBackendTest, AWindowChangingPieceByPieceShowsEachPictureWhole) {
     w->makeKeyAndOrderFront();
     drain();
     sdl->pump();
-    auto showsItsPicture = [&] {
-        auto shown = TestSupport::shownOnDisplay(*sdl, *w);
-        auto drawn = w->snapshot();
-        return shown && shown->width() == drawn->width() && shown->height() == drawn->height() && differingPixels(*shown, *drawn, 0) == 0;
-    };
-    ASSERT_TRUE(showsItsPicture());
+    ASSERT_TRUE(TestSupport::showsWhatItDraws(*sdl, *w));
     auto recolour = [&](std::size_t patch, double shade) {
         patches[patch]->color = NSColor::sRGB(0.9, shade, 0.1);
         patches[patch]->setNeedsDisplay(true);
@@ -356,7 +351,7 @@ TEST_F(SDLBackendTest, AWindowChangingPieceByPieceShowsEachPictureWhole) {
         }
         drain();
         sdl->pump();
-        EXPECT_TRUE(showsItsPicture()) << round.what;
+        EXPECT_TRUE(TestSupport::showsWhatItDraws(*sdl, *w)) << round.what;
     }
     w->close();
 }
