@@ -127,7 +127,7 @@ void encode(const float4* texels, std::size_t count, std::uint32_t* out, Display
 // rows, on the thread that drew them, so they are read while still in its cache.
 class CAMetalLayer::DisplayCopy : public Metal::MTLTextureObserver {
 public:
-    // How the rows that passes finish are converted from now on. Main thread, before the
+    // How rows are converted as passes finish them, from now on. Main thread, before the
     // texture is drawn into.
     void convertBy(DisplayEncoding encoding) { encoding_ = encoding; }
 

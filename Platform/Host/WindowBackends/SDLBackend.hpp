@@ -45,8 +45,8 @@ public:
     void focusWindow(AppKit::NSWindow& window, bool raise) override;
     void raiseWindow(AppKit::NSWindow& window) override;
 
-    // SDL's copy of what the window of `window` shows (null when it has none): the surface it
-    // sends to the display, which holds what the display was not sent too.
+    // SDL's own copy of the picture of `window` (null when it has none): the surface it sends
+    // to the display from, which holds what was never sent too.
     std::shared_ptr<CoreGraphics::CGImage> readBack(const AppKit::NSWindow& window) const;
     // SDL's id of the window showing `window` (0 when none).
     unsigned sdlWindowID(const AppKit::NSWindow& window) const;
