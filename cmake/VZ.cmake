@@ -219,7 +219,8 @@ endfunction()
 # vz_add_xvfb_test(<name> <test target> <gtest filter>)
 # Runs the filtered tests of a test binary on a virtual X display (the real-window tests),
 # requiring the display; reported as skipped where xvfb-run is not installed. These tests are
-# registered here only, in the folder of the binary's vz_add_test.
+# registered here only, in the folder of the binary's vz_add_test. The screen is a desktop's, so
+# that the largest test windows lie on it whole and what reaches it can be read back.
 function(vz_add_xvfb_test name target filter)
   get_target_property(discovered ${target} VZ_TESTS_DISCOVERED)
   if(discovered OR filter MATCHES "-")
@@ -230,7 +231,7 @@ function(vz_add_xvfb_test name target filter)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME ${name}
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> --gtest_filter=${filter})
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${target}> --gtest_filter=${filter})
     # X11's libraries keep allocations for the life of the process.
     set_tests_properties(${name} PROPERTIES TIMEOUT ${VZ_TEST_TIMEOUT}
       ENVIRONMENT "VZ_REQUIRE_DISPLAY=1;ASAN_OPTIONS=detect_leaks=0")

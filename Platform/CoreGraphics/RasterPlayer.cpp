@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "CoreGraphics/SliceSpans.hpp"
@@ -102,10 +103,16 @@ ShadowReach shadowReach(const Shadow& sh, const CGAffineTransform& m) {
 
 // What the transparency layers of a list paint, in device pixels: each layer's own operations
 // (empty when they paint nothing, none when they cannot be bounded), in the order the layers
-// begin, and what each layer in no other may change, its shadow included.
+// begin, and what each layer in no other may change, its shadow included, with where its own
+// and the layers in it are among all.
 struct LayerPixels {
     std::vector<std::optional<CGRect>> contents;
     std::vector<RasterPlayer::LayerSpan> outermost;
+    std::vector<std::size_t> firstLayer;  // of each in `outermost`, in `contents`
+    // Where in `contents` the layers after the outermost one `span` begin.
+    std::size_t layersAfter(std::size_t span) const {
+        return span + 1 < firstLayer.size() ? firstLayer[span + 1] : contents.size();
+    }
 };
 
 LayerPixels layerPixels(const DisplayList& list, const CGAffineTransform& base) {
@@ -128,7 +135,10 @@ LayerPixels layerPixels(const DisplayList& list, const CGAffineTransform& base) 
     for (std::size_t i = 0; i < list.ops.size(); ++i) {
         const DisplayOp& op = list.ops[i];
         if (const auto* begin = std::get_if<Op::BeginLayer>(&op)) {
-            if (open.empty()) result.outermost.push_back({i, list.ops.size(), std::nullopt});
+            if (open.empty()) {
+                result.outermost.push_back({i, list.ops.size(), std::nullopt});
+                result.firstLayer.push_back(result.contents.size());
+            }
             open.emplace_back(result.contents.size(), begin);
             result.contents.emplace_back(CGRect{});
         } else if (std::holds_alternative<Op::EndLayer>(op)) {
@@ -215,15 +225,67 @@ namespace {
 
 using LayerStore = RasterPlayer::LayerPictures::Store;
 
+// The kept pictures as one play asks for them, layer by layer in no other: a layer that paints
+// nothing of what this play draws, or whose picture is kept, is done with; any other is drawn,
+// and kept under the key given for it.
+class LayerCache {
+public:
+    LayerCache(LayerStore& store, const DisplayList& list, const LayerPixels& layers, const CGAffineTransform& base)
+        : store_(store), list_(list), layers_(layers), base_(base) {}
+
+    struct Found {
+        bool done = false;                        // nothing to draw: it paints nothing here, or is `kept`
+        const LayerStore::Kept* kept = nullptr;   // to composite in its place
+        std::optional<LayerStore::Key> key;       // to keep it under once drawn
+    };
+    // The layer outermost[span], beginning where `whole` (device pixels) is what the clip
+    // leaves of the picture, and `clips` are in force.
+    Found find(std::size_t span, const CGRect& whole, const std::vector<Op::Clip>& clips) {
+        const RasterPlayer::LayerSpan& layer = layers_.outermost[span];
+        const std::optional<CGRect>& own = layers_.contents[layers_.firstLayer[span]];
+        if (!layer.pixels || !own) return {};
+        if (layer.pixels->intersection(whole).isEmpty()) return {true, nullptr, std::nullopt};
+        // What the layer draws may reach (its group and its shadow's blur), and of that what
+        // this play has: the picture depends on where it is drawn no further.
+        const CGRect reach = layer.pixels->unionWith(own->insetBy(-4, -4)).integral();
+        const auto ops = list_.ops.begin();
+        LayerStore::Key key{{ops + std::ptrdiff_t(layer.begin), ops + std::ptrdiff_t(layer.end)}, clips, base_, whole.intersection(reach)};
+        if (LayerStore::Kept* kept = store_.find(key)) {
+            kept->used = true;
+            ++store_.reused;
+            return {true, kept, std::nullopt};
+        }
+        ++store_.drawn;
+        return {false, nullptr, std::move(key)};
+    }
+    void keep(LayerStore::Key key, cairo_pattern_t* picture, cairo_pattern_t* shadowMask) {
+        store_.keep(std::move(key), picture, shadowMask);
+    }
+
+private:
+    LayerStore& store_;
+    const DisplayList& list_;
+    const LayerPixels& layers_;
+    CGAffineTransform base_;
+};
+
 class Player {
 public:
-    Player(cairo_t* cr, CGAffineTransform base, const LayerPixels& layers, LayerStore* store)
-        : cr_(cr), base_(base), layerBounds_(layers.contents), outermost_(layers.outermost), store_(store) {}
+    Player(cairo_t* cr, CGAffineTransform base, const LayerPixels& layers, LayerCache* cache)
+        : cr_(cr), base_(base), layers_(layers), cache_(cache) {}
 
-    // Plays the list's operations in order; a layer whose kept picture is used is passed over.
+    // Plays the list's operations in order; a layer the cache has done with is passed over.
     void play(const DisplayList& list) {
-        list_ = &list;
-        for (index_ = 0; index_ < list.ops.size(); ++index_) std::visit(*this, list.ops[index_]);
+        std::size_t span = 0;  // the next layer in no other
+        for (std::size_t i = 0; i < list.ops.size();) {
+            const bool inNoOther = span < layers_.outermost.size() && layers_.outermost[span].begin == i;
+            if (inNoOther && cache_ && doneFromCache(span, std::get<Op::BeginLayer>(list.ops[i]))) {
+                i = layers_.outermost[span++].end;
+                continue;
+            }
+            if (inNoOther) ++span;
+            std::visit(*this, list.ops[i++]);
+        }
         finish();
     }
 
@@ -402,22 +464,17 @@ public:
         end();
     }
     void operator()(const Op::BeginLayer& o) {
-        // Groups are placed in device space: the shadow below works on their pixels.
-        cairo_identity_matrix(cr_);
-        Layer layer{o, depth_, {}, false, clips_.size(), std::nullopt};
         // Where a group the size of the whole would be: its edges are where its shadow's blur
         // stops.
-        double x0, y0, x1, y1;
-        cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
-        layer.whole = CGRect{x0, y0, x1 - x0, y1 - y0}.integral();
-        if (layers_.empty() && store_ && list_ && playKept(o, layer)) return;
+        Layer layer{o, depth_, clipExtents(), false, clips_.size(), std::exchange(keyOfNextLayer_, std::nullopt)};
         const std::size_t index = nextLayer_++;
-        if (index < layerBounds_.size() && layerBounds_[index]) {
+        const auto& layerBounds = layers_.contents;
+        if (index < layerBounds.size() && layerBounds[index]) {
             // A group only as large as what it holds: filling, compositing and shadowing a
             // group of the whole picture is most of a frame's work. The margin keeps cairo's
             // clamping at the group's edges away from what is drawn; the clip holds all of it,
             // so cairo composites as without one.
-            CGRect r = layerBounds_[index]->insetBy(-4, -4).integral().intersection(layer.whole);
+            CGRect r = layerBounds[index]->insetBy(-4, -4).integral().intersection(layer.whole);
             if (r.isEmpty()) r = {layer.whole.minX(), layer.whole.minY(), 0, 0};
             cairo_save(cr_);
             cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
@@ -425,12 +482,12 @@ public:
             layer.bounded = true;
         }
         cairo_push_group(cr_);
-        layers_.push_back(layer);
+        open_.push_back(layer);
     }
     void operator()(const Op::EndLayer&) {
-        if (layers_.empty()) return;
-        Layer layer = layers_.back();
-        layers_.pop_back();
+        if (open_.empty()) return;
+        Layer layer = open_.back();
+        open_.pop_back();
         while (depth_ > layer.depth) (*this)(Op::Restore{});
         // The group's end restores the clip it began with.
         if (clips_.size() > layer.clipsAtBegin) clips_.resize(layer.clipsAtBegin);
@@ -441,15 +498,42 @@ public:
             layer.begin.shadow ? shadowOf(picture, *layer.begin.shadow, layer.begin.transform.concatenating(base_), layer.whole)
                                : nullptr;
         composite(layer.begin, picture, shadowMask);
-        if (layer.key && store_) store_->keep(std::move(*layer.key), picture, shadowMask);
+        if (layer.key && cache_) cache_->keep(std::move(*layer.key), picture, shadowMask);
         if (shadowMask) cairo_pattern_destroy(shadowMask);
         cairo_pattern_destroy(picture);
     }
     void finish() {
-        while (!layers_.empty()) (*this)(Op::EndLayer{});
+        while (!open_.empty()) (*this)(Op::EndLayer{});
     }
 
 private:
+    // Asks the cache of a layer in no other: true when the layer is done with, composited from
+    // its kept picture or painting nothing here; else it is to be drawn, and kept under the key
+    // the cache gave.
+    bool doneFromCache(std::size_t span, const Op::BeginLayer& begin) {
+        auto found = cache_->find(span, clipExtents(), clipsInForce());
+        if (!found.done) {
+            keyOfNextLayer_ = std::move(found.key);
+            return false;
+        }
+        if (found.kept) composite(begin, found.kept->picture, found.kept->shadowMask);
+        nextLayer_ = layers_.layersAfter(span);
+        return true;
+    }
+    // What the clip leaves of the picture, in device pixels; groups are placed in device space
+    // (the shadow works on their pixels), so the matrix is left as the identity.
+    CGRect clipExtents() {
+        cairo_identity_matrix(cr_);
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+        return CGRect{x0, y0, x1 - x0, y1 - y0}.integral();
+    }
+    std::vector<Op::Clip> clipsInForce() const {
+        std::vector<Op::Clip> clips;
+        for (const auto& c : clips_) clips.push_back(c.second);
+        return clips;
+    }
+
     // Sets up one drawing operation (to be closed with end()); false, with nothing to close,
     // when it cannot show anything.
     bool begin(const DrawState& st, bool setOperator = true) {
@@ -555,47 +639,14 @@ private:
         std::optional<LayerStore::Key> key;  // to keep its picture under
     };
 
-    // For a layer in no other: true when it is done with, as it paints nothing here or from
-    // the picture kept for it; otherwise it is to be drawn, and kept under `layer.key`.
-    bool playKept(const Op::BeginLayer& o, Layer& layer) {
-        const auto span = std::find_if(outermost_.begin(), outermost_.end(),
-                                       [&](const RasterPlayer::LayerSpan& l) { return l.begin == index_; });
-        const std::size_t first = nextLayer_;
-        if (span == outermost_.end() || !span->pixels || first >= layerBounds_.size() || !layerBounds_[first]) return false;
-        const auto ops = list_->ops.begin();
-        auto passOver = [&] {
-            nextLayer_ += std::size_t(std::count_if(ops + std::ptrdiff_t(span->begin), ops + std::ptrdiff_t(span->end),
-                                                    [](const DisplayOp& op) { return std::holds_alternative<Op::BeginLayer>(op); }));
-            index_ = span->end - 1;  // the loop goes on after the layer
-            return true;
-        };
-        if (span->pixels->intersection(layer.whole).isEmpty()) return passOver();
-        // What the layer draws may reach (its group and its shadow's blur), and of that what
-        // this play has: the picture depends on where it is drawn no further.
-        const CGRect reach = span->pixels->unionWith(layerBounds_[first]->insetBy(-4, -4)).integral();
-        LayerStore::Key key{{ops + std::ptrdiff_t(span->begin), ops + std::ptrdiff_t(span->end)}, {}, base_, layer.whole.intersection(reach)};
-        for (const auto& c : clips_) key.clips.push_back(c.second);
-        if (LayerStore::Kept* kept = store_->find(key)) {
-            composite(o, kept->picture, kept->shadowMask);
-            kept->used = true;
-            ++store_->reused;
-            return passOver();
-        }
-        ++store_->drawn;
-        layer.key = std::move(key);
-        return false;
-    }
-
     cairo_t* cr_;
     CGAffineTransform base_;
-    const std::vector<std::optional<CGRect>>& layerBounds_;
-    const std::vector<RasterPlayer::LayerSpan>& outermost_;
-    LayerStore* store_;
-    const DisplayList* list_ = nullptr;
-    std::size_t index_ = 0;  // of the operation being played
-    std::size_t nextLayer_ = 0;
+    const LayerPixels& layers_;
+    LayerCache* cache_;
+    std::size_t nextLayer_ = 0;  // in layers_.contents
+    std::optional<LayerStore::Key> keyOfNextLayer_;
     int depth_ = 0;
-    std::vector<Layer> layers_;
+    std::vector<Layer> open_;  // the layers begun and not ended, innermost last
     std::vector<std::pair<int, Op::Clip>> clips_;  // in force, with the save depth each was made at
 };
 
@@ -619,7 +670,9 @@ void playInto(const DisplayList& list, CGImage& target, const CGAffineTransform&
     cairo_t* cr = cairo_create(s);
     {
         const LayerPixels layers = layerPixels(list, deviceFromBase);
-        Player(cr, deviceFromBase, layers, store).play(list);
+        std::optional<LayerCache> cache;
+        if (store) cache.emplace(*store, list, layers, deviceFromBase);
+        Player(cr, deviceFromBase, layers, cache ? &*cache : nullptr).play(list);
     }
     cairo_destroy(cr);
     cairo_surface_flush(s);

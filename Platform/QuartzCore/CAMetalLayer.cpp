@@ -127,8 +127,9 @@ void encode(const float4* texels, std::size_t count, std::uint32_t* out, Display
 // rows, on the thread that drew them, so they are read while still in its cache.
 class CAMetalLayer::DisplayCopy : public Metal::MTLTextureObserver {
 public:
-    // Main thread, before the texture is drawn into.
-    DisplayEncoding encoding;
+    // How rows are converted as passes finish them, from now on. Main thread, before the
+    // texture is drawn into.
+    void convertBy(DisplayEncoding encoding) { encoding_ = encoding; }
 
     void textureWillChange(const Metal::MTLTexture& texture) override {
         finishedRows_ = 0;
@@ -138,21 +139,22 @@ public:
     }
     void rowsFinished(const Metal::MTLTexture& texture, int first, int end) override {
         const std::size_t from = std::size_t(first) * std::size_t(texture.width());
-        encode(texture.texels().data() + from, std::size_t(end - first) * std::size_t(texture.width()), image_->data() + from, encoding);
+        encode(texture.texels().data() + from, std::size_t(end - first) * std::size_t(texture.width()), image_->data() + from, encoding_);
         finishedRows_.fetch_add(end - first, std::memory_order_relaxed);
     }
 
     // The texture as display pixels in `e`: made as it was drawn, or now.
     std::shared_ptr<CoreGraphics::CGImage> image(const Metal::MTLTexture& texture, DisplayEncoding e) {
-        if (finishedRows_.load(std::memory_order_relaxed) == texture.height() && encoding == e && image_) return image_;
+        if (finishedRows_.load(std::memory_order_relaxed) == texture.height() && encoding_ == e && image_) return image_;
         textureWillChange(texture);
-        encoding = e;
+        encoding_ = e;
         encode(texture.texels().data(), texture.texels().size(), image_->data(), e);
         finishedRows_ = texture.height();
         return image_;
     }
 
 private:
+    DisplayEncoding encoding_;
     std::shared_ptr<CoreGraphics::CGImage> image_;
     std::atomic<int> finishedRows_{0};
 };
@@ -179,7 +181,7 @@ std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
         drawables_.push_back({texture, copy});
         found = &drawables_.back();
     }
-    found->copy->encoding = displayEncoding(pixelFormat_, colorspace_);
+    found->copy->convertBy(displayEncoding(pixelFormat_, colorspace_));
     return std::make_shared<CAMetalDrawable>(found->texture, sharedAs<CAMetalLayer>());
 }
 

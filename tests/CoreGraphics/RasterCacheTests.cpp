@@ -10,15 +10,17 @@ using namespace CoreGraphics;
 
 namespace {
 
-// A small scene: a background, a rounded shape, a stroked ring, text and a picture; each
-// argument varies one part of it.
+// A small scene: a background, a rounded shape, a stroked ring, text and a picture, clipped;
+// each argument varies one part of it.
 struct Scene {
     CGColor shape = CGColor::sRGB(0.2, 0.6, 0.9);
     std::string label = "12.0 MS";
     CGFloat pictureX = 70;
     CGFloat clipInset = 0;
+    bool notchedClip = false;  // the same extents, a corner cut out
     CGFloat layerAlpha = 1;
     bool shadow = false;
+    bool background = true;  // else the picture is transparent where nothing paints
 
     DisplayList draw(CGSize size, bool flipped) const {
         static const ImageRef picture = [] {
@@ -28,10 +30,23 @@ struct Scene {
             return art.makeImageAsset("dot");
         }();
         CGContext ctx(size, flipped, 1);
-        ctx.setFillColor(CGColor::gray(0.15));
-        ctx.fill(CGRect{{0, 0}, size});
+        if (background) {
+            ctx.setFillColor(CGColor::gray(0.15));
+            ctx.fill(CGRect{{0, 0}, size});
+        }
         ctx.saveGState();
-        ctx.clip(CGRect{{clipInset, clipInset}, size}.insetBy(clipInset, clipInset));
+        const CGRect clip = CGRect{{clipInset, clipInset}, size}.insetBy(clipInset, clipInset);
+        if (notchedClip) {
+            CGPath notched;
+            notched.move({clip.minX() + 20, clip.minY()});
+            for (CGPoint p : {CGPoint{clip.maxX(), clip.minY()}, CGPoint{clip.maxX(), clip.maxY()}, CGPoint{clip.minX(), clip.maxY()},
+                              CGPoint{clip.minX(), clip.minY() + 20}, CGPoint{clip.minX() + 20, clip.minY() + 20}})
+                notched.addLine(p);
+            notched.closeSubpath();
+            ctx.clip(notched);
+        } else {
+            ctx.clip(clip);
+        }
         if (layerAlpha < 1 || shadow)
             ctx.beginTransparencyLayer(layerAlpha, shadow ? std::optional(Shadow{{2, 2}, 3, CGColor::black()}) : std::nullopt);
         ctx.setFillColor(shape);
@@ -127,7 +142,8 @@ TEST(RasterCache, ShadowedLayersAreDrawnWholeWhereAChangeReachesThem) {
 
 // What a layer draws does not change when only something next to it does: drawn again because a
 // change reaches its pixels, it is composited from the picture and shadow kept from the frame
-// before, to the same pixels; a change of its own, or of where it is drawn, draws it afresh.
+// before, to the same pixels; a change of its own, or of where it is drawn or what clips it,
+// draws it afresh.
 TEST(RasterCache, ALayerOnlyAChangeNearItReachesIsCompositedFromItsKeptPicture) {
     const CGSize size{100, 64};
     struct Frame {
@@ -141,6 +157,10 @@ TEST(RasterCache, ALayerOnlyAChangeNearItReachesIsCompositedFromItsKeptPicture) 
         {"and on", [](Scene& s) { s.pictureX = 48; }, 0, 1},
         {"the layer's own shape", [](Scene& s) { s.shape = CGColor::sRGB(0.9, 0.2, 0.3); }, 1, 0},
         {"the picture once more", [](Scene& s) { s.pictureX = 44; }, 0, 1},
+        // A changed clip draws the whole picture, which keeps no picture of a layer.
+        {"a clip of the same extents that cuts the layer", [](Scene& s) { s.notchedClip = true; }, 0, 0},
+        {"the picture under the new clip", [](Scene& s) { s.pictureX = 46; }, 1, 0},
+        {"and on under it", [](Scene& s) { s.pictureX = 48; }, 0, 1},
     };
     for (bool flipped : {true, false})
         for (CGFloat scale : {1.0, 2.0}) {
@@ -156,6 +176,27 @@ TEST(RasterCache, ALayerOnlyAChangeNearItReachesIsCompositedFromItsKeptPicture) 
                 EXPECT_TRUE(*cache.render(next, size, scale, flipped) == *RasterPlayer::render(next, size, scale, flipped));
                 EXPECT_EQ(cache.layerPictures().drawn() - drawnBefore, f.drawn);
                 EXPECT_EQ(cache.layerPictures().reused() - reusedBefore, f.reused);
+            }
+        }
+}
+
+// Where nothing paints, a picture stays transparent, frame after frame: a part drawn again is
+// drawn on nothing, not on what the part drawn before it left (a translucent shape, changed
+// again and again where nothing lies under it).
+TEST(RasterCache, APartDrawnAgainIsDrawnOnNothing) {
+    const CGSize size{100, 64};
+    for (bool flipped : {true, false})
+        for (CGFloat scale : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << (flipped ? "y-down @" : "y-up @") << scale);
+            RasterCache cache;
+            Scene scene;
+            scene.background = false;
+            cache.render(scene.draw(size, flipped), size, scale, flipped);
+            for (int frame = 1; frame <= 3; ++frame) {
+                scene.shape = CGColor::sRGB(0.2 * frame, 0.6, 0.9, 0.5);
+                const DisplayList next = scene.draw(size, flipped);
+                EXPECT_TRUE(*cache.render(next, size, scale, flipped) == *RasterPlayer::render(next, size, scale, flipped)) << frame;
+                EXPECT_LT(pixelsDrawn(cache), std::size_t(size.width * size.height * scale * scale / 3)) << "drawn in part";
             }
         }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <limits>
@@ -178,8 +179,9 @@ TEST(RealTimeRunLoop, InputReachesALoopThatLateTimersKeepBusy) {
 }
 
 // A window system's input is what the loop sleeps on: it waits once per timer that falls due,
-// for as long as the timer is away, never in short polls (nor does a run until a condition
-// that only the loop's own work changes), and work queued on another thread ends a wait at once.
+// for as long as the timer is away and no longer, never in short polls (nor does a run until a
+// condition that only the loop's own work changes), and work queued on another thread ends a wait
+// at once. What the loop asks its source to wait is what is looked at, not how long it took.
 TEST(RealTimeRunLoop, SleepsInItsInputSourceUntilTheNextTimerAndWakesForWork) {
     auto& loop = RunLoop::main();
     struct Waits {
@@ -204,9 +206,14 @@ TEST(RealTimeRunLoop, SleepsInItsInputSourceUntilTheNextTimerAndWakesForWork) {
 
     int fired = 0;
     auto timer = Timer::scheduledTimer(0.05, true, [&](Timer&) { ++fired; });
+    // Each wait is until the timer is due: at most its interval away (and a rounding of the clock).
+    auto waitsAtMost = [&](double seconds) {
+        return std::all_of(waits.seconds.begin(), waits.seconds.end(), [&](double s) { return s <= seconds + 1e-6; });
+    };
     EXPECT_TRUE(loop.runUntil([&] { return fired == 5; }, 5, std::numeric_limits<double>::infinity()));
     EXPECT_LT(waits.seconds.size(), 15u) << "one wait per timer, not a poll";
     EXPECT_GT(waits.seconds.front(), 0.03);
+    EXPECT_TRUE(waitsAtMost(0.05)) << "past the timer: " << testing::PrintToString(waits.seconds);
     timer->invalidate();
 
     waits.seconds.clear();
@@ -214,6 +221,7 @@ TEST(RealTimeRunLoop, SleepsInItsInputSourceUntilTheNextTimerAndWakesForWork) {
     auto last = Timer::scheduledTimer(0.1, false, [&](Timer&) { done = true; });
     EXPECT_TRUE(loop.runUntil([&] { return done; }, 5, std::numeric_limits<double>::infinity()));
     EXPECT_LT(waits.seconds.size(), 4u);
+    EXPECT_TRUE(waitsAtMost(0.1)) << "past the timer: " << testing::PrintToString(waits.seconds);
 
     std::thread other([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -49,11 +49,7 @@ TEST_F(EditorWindow, ShowsTheEditorAndTurnsADialUnderTheMouse) {
     const auto& window = opened.second;
     drain();
     sdl->pump();
-    auto shown = sdl->readBack(*window);
-    auto drawn = window->snapshot();
-    ASSERT_TRUE(shown && drawn);
-    EXPECT_EQ(shown->width(), drawn->width());
-    for (auto [x, y] : {std::pair{3, 3}, std::pair{320, 300}, std::pair{600, 400}}) EXPECT_EQ(shown->pixel(x, y), drawn->pixel(x, y));
+    TestSupport::expectShowsWhatItDraws(*sdl, *window, {{3, 3}, {320, 300}, {600, 400}});
 
     // The delay dial's knob sits at about (65, 120) from the top left.
     const unsigned id = sdl->sdlWindowID(*window);
@@ -114,7 +110,7 @@ TEST_F(EditorWindow, ALabelFieldKeepsItsLineAndCopiesAndPastesThroughTheDesktops
     const auto box = field()->frame;
     // What the window shows around the field: the dial with its name, the field's pixels cleared.
     auto around = [&] {
-        auto shown = sdl->readBack(*window);
+        auto shown = TestSupport::shownOnDisplay(*sdl, *window);
         std::vector<std::uint32_t> out;
         for (int y = int(box.minY()) - 40; y < int(box.maxY()) + 40; ++y)
             for (int x = int(box.minX()) - 20; x < int(box.maxX()) + 20; ++x)

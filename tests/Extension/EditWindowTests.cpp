@@ -42,10 +42,7 @@ class AuhostEditWindow : public TestSupport::VirtualTimeTest {
 protected:
     void SetUp() override {
         TestSupport::VirtualTimeTest::SetUp();
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";
-            GTEST_SKIP() << "no display";
-        }
+        VZ_NEEDS_DISPLAY();
         Vantrel_Zellow_Extension::Settings::setDefaultUpdateFeedURL(std::nullopt);
         ::setenv("VZ_WINDOW_BACKEND", "sdl", 1);
         source = std::make_unique<AudioHost::ExtensionUnitSource>(appex);
@@ -101,9 +98,9 @@ protected:
         if (!node) return {};
         return {node->frame.midX(), session->window().contentSize().height - node->frame.midY()};
     }
-    // The SDL window's picture is the one drawn, and that drawing holds these texts in order.
+    // The display shows the picture drawn, and that drawing holds these texts in order.
     void expectShown(const std::vector<std::string>& texts) const {
-        auto shown = sdl->readBack(session->window());
+        auto shown = TestSupport::shownOnDisplay(*sdl, session->window());
         auto drawn = session->window().snapshot();
         ASSERT_TRUE(shown && drawn);
         ASSERT_EQ(shown->width(), drawn->width());
@@ -211,10 +208,7 @@ TEST_F(AuhostEditWindow, AtTwiceItsSizeItsMenusAreTwiceAsLarge) {
 class AuhostEditWindowPlaying : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";
-            GTEST_SKIP() << "no display";
-        }
+        VZ_NEEDS_DISPLAY();
         Vantrel_Zellow_Extension::Settings::setDefaultUpdateFeedURL(std::nullopt);
         ::setenv("VZ_WINDOW_BACKEND", "sdl", 1);
         AudioHost::MidiSong bar;
@@ -298,6 +292,9 @@ TEST_F(AuhostEditWindow, ItsMenusCloseWhenAnotherProgramTakesTheFocus) {
         }
         EXPECT_EQ(AppKit::MenuPresentation::current(), nullptr);
         EXPECT_FALSE(app.isActive());
+        // Uncovered, the focus left where it is, the display shows the window without the menu.
+        other.unmap(other.window());
+        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return TestSupport::showsWhatItDraws(*sdl, session->window()); }));
         expectShown({"16 STEPS"});
     }
 }

@@ -12,6 +12,7 @@
 #include "CoreGraphics/CGImage.hpp"
 #include "Foundation/NSError.hpp"
 #include "Metal/MTLCommandQueue.hpp"
+#include "Metal/ShaderFunction.hpp"
 #include "Metal/MetalTestSupport.hpp"
 #include "MetalKit/MTKTextureLoader.hpp"
 #include "MetalKit/MTKView.hpp"
@@ -280,57 +281,98 @@ TEST(MetalLayers, EachDisplayPixelIsWhatItsTexelGivesOnItsOwn) {
     }
 }
 
-// A presented drawable shows its texture as displayImage() gives it: made as the pass drew it,
-// or when the texture changed afterwards or the colour space did, from the texture as it is.
-// A picture shown before stays as it was when its texture is drawn into again.
-TEST(MetalLayers, APresentedDrawableShowsItsTextureAsItIsThen) {
+// A quad over the whole target, shaded with values a layer converts in every way: light below 0
+// and past 1 across, another colour on each row, half transparent in every third column, and a
+// green that each frame moves on (bytes at 0).
+Metal::VertexOut layerTestQuad(std::uint32_t id, const Metal::ShaderArguments&) {
+    Metal::VertexOut out;
+    out.position = {id & 2 ? 1.0f : -1.0f, id & 1 ? 1.0f : -1.0f, 0, 1};
+    return out;
+}
+Metal::shading::float4 layerTestColour(const Metal::FragmentIn& in, const Metal::ShaderArguments& arguments) {
+    const float x = in.position.x, y = in.position.y;
+    return {x / 700.0f - 0.2f, std::fmod(y + arguments.value(0, 0.0f), 97.0f) / 60.0f, 1.0f - x / 900.0f,
+            int(x) % 3 == 0 ? 0.5f : 1.0f};
+}
+const Metal::RegisterShader layerQuadRegistration("layerTestQuad", &layerTestQuad);
+const Metal::RegisterShader layerColourRegistration("layerTestColour", Metal::eachPixel<&layerTestColour>);
+
+class PresentedDrawables : public MetalTest::MetalTest {
+protected:
+    // Large enough that several threads draw it, each converting the rows it finishes.
+    static constexpr int width = 1024, height = 640;
+    std::shared_ptr<Metal::MTLDevice> device = Metal::MTLDevice::make(4);
+};
+
+// A presented drawable shows its texture as each texel converts on its own: as the pass drew and
+// converted it, band by band on the threads that drew it, or, when the texture changed afterwards
+// or the colour space did, as it is then. A picture shown before stays as it was when its
+// texture is drawn into again.
+TEST_F(PresentedDrawables, ShowTheirTextureAsItIsThen) {
     using QuartzCore::CAMetalLayer;
+    using CoreGraphics::CGColorSpace;
     struct Case {
         const char* what;
         std::function<void(CAMetalLayer&, Metal::MTLTexture&)> afterDrawing;
+        bool p3;
     };
     const Case cases[] = {
-        {"as drawn", [](CAMetalLayer&, Metal::MTLTexture&) {}},
-        {"written afterwards", [](CAMetalLayer&, Metal::MTLTexture& t) { t.write(3, 4, {0.0f, 1.0f, 0.5f, 0.5f}); }},
-        {"in another colour space",
-         [](CAMetalLayer& l, Metal::MTLTexture&) { l.setColorspace(CoreGraphics::CGColorSpace::extendedLinearDisplayP3); }},
+        {"as drawn", [](CAMetalLayer&, Metal::MTLTexture&) {}, false},
+        {"written afterwards", [](CAMetalLayer&, Metal::MTLTexture& t) { t.write(3, 4, {0.0f, 1.0f, 0.5f, 0.5f}); }, false},
+        {"in another colour space", [](CAMetalLayer& l, Metal::MTLTexture&) { l.setColorspace(CGColorSpace::extendedLinearDisplayP3); },
+         true},
     };
-    auto device = Metal::MTLCreateSystemDefaultDevice();
+    auto library = device->newDefaultLibrary(*bundleWithLibrary("layers", "library Layers\nfunction layerTestQuad\nfunction layerTestColour\n"));
+    Metal::MTLRenderPipelineDescriptor d;
+    d.vertexFunction = library->newFunction("layerTestQuad");
+    d.fragmentFunction = library->newFunction("layerTestColour");
+    d.colorAttachments[0].pixelFormat = Metal::MTLPixelFormat::rgba16Float;
+    auto pipeline = device->newRenderPipelineState(d);
     auto queue = device->newCommandQueue();
-    // A pass that clears the drawable's texture to `colour`; the drawable, presented or not.
-    const Metal::MTLTexture* drawnInto = nullptr;
-    auto draw = [&](CAMetalLayer& layer, Metal::MTLClearColor colour, const std::function<void(Metal::MTLTexture&)>& before) {
+    // Draws frame `frame` into the next drawable and presents it, doing `between` first; the
+    // texture drawn into, which the layer keeps (held here, it would never be drawn into again).
+    auto draw = [&](CAMetalLayer& layer, float frame, const std::function<void(Metal::MTLTexture&)>& between) {
         auto drawable = layer.nextDrawable();
-        drawnInto = drawable->texture().get();
         Metal::MTLRenderPassDescriptor pass;
         pass.colorAttachments[0].texture = drawable->texture();
         pass.colorAttachments[0].loadAction = Metal::MTLLoadAction::clear;
-        pass.colorAttachments[0].clearColor = colour;
         auto buffer = queue->commandBuffer();
-        buffer->renderCommandEncoder(pass)->endEncoding();
+        auto encoder = buffer->renderCommandEncoder(pass);
+        encoder->setRenderPipelineState(pipeline);
+        encoder->setFragmentBytes(&frame, sizeof frame, 0);
+        encoder->drawPrimitives(Metal::MTLPrimitiveType::triangleStrip, 0, 4);
+        encoder->endEncoding();
         buffer->commit();
-        before(*drawable->texture());
-        auto expected = layer.displayImage(*drawable->texture());
+        between(*drawable->texture());
         drawable->present();
-        return expected;
+        return drawable->texture().get();
+    };
+    // The first texel whose display pixel is not what it gives on its own.
+    auto firstWrong = [](const CoreGraphics::CGImage& shown, const Metal::MTLTexture& t, bool p3) -> std::string {
+        if (shown.width() != t.width() || shown.height() != t.height()) return "the size";
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                if (shown.data()[y * t.width() + x] != displayPixel(t.read(x, y), true, p3))
+                    return std::to_string(x) + ", " + std::to_string(y);
+        return "";
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto layer = CAMetalLayer::make();
         layer->setDevice(device);
         layer->setPixelFormat(Metal::MTLPixelFormat::rgba16Float);
-        layer->setColorspace(CoreGraphics::CGColorSpace::extendedLinearSRGB);
-        layer->setDrawableSize({6, 5});
-        const auto expected = draw(*layer, {0.25, 0.5, 2.0, 1}, [&](Metal::MTLTexture& t) { c.afterDrawing(*layer, t); });
+        layer->setColorspace(CGColorSpace::extendedLinearSRGB);
+        layer->setDrawableSize({double(width), double(height)});
+        const auto first = draw(*layer, 0, [&](Metal::MTLTexture& t) { c.afterDrawing(*layer, t); });
         const auto shown = layer->contents();
         ASSERT_TRUE(shown);
-        EXPECT_TRUE(*shown == *expected);
+        EXPECT_EQ(firstWrong(*shown, *first, c.p3), "");
         const CoreGraphics::CGImage kept = *shown;
-        const Metal::MTLTexture* first = drawnInto;
         // Frames on, until the first texture is drawn into again.
-        for (int frame = 0; frame < 3 && (frame == 0 || drawnInto != first); ++frame) {
-            const auto next = draw(*layer, {1, 0, double(frame), 1}, [](Metal::MTLTexture&) {});
-            EXPECT_TRUE(*layer->contents() == *next);
+        const Metal::MTLTexture* drawnInto = nullptr;
+        for (int frame = 1; frame <= 3 && drawnInto != first; ++frame) {
+            drawnInto = draw(*layer, float(frame), [](Metal::MTLTexture&) {});
+            EXPECT_EQ(firstWrong(*layer->contents(), *drawnInto, c.p3), "") << "frame " << frame;
         }
         EXPECT_EQ(drawnInto, first);
         EXPECT_TRUE(*shown == kept) << "a picture shown before is left as it was";

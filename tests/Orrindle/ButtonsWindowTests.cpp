@@ -26,11 +26,7 @@ TEST_F(ButtonsWindow, ShowsTheControlsAndTakesClicks) {
     window->makeKeyAndOrderFront();
     drain();
     sdl->pump();
-    auto shown = sdl->readBack(*window);
-    auto drawn = window->snapshot();
-    ASSERT_TRUE(shown && drawn);
-    EXPECT_EQ(shown->width(), drawn->width());
-    for (auto [x, y] : {std::pair{5, 5}, std::pair{150, 45}, std::pair{250, 140}}) EXPECT_EQ(shown->pixel(x, y), drawn->pixel(x, y));
+    TestSupport::expectShowsWhatItDraws(*sdl, *window, {{5, 5}, {150, 45}, {250, 140}});
 
     auto receiver = Runtime::make<Receiver>();
     const unsigned id = sdl->sdlWindowID(*window);

@@ -57,12 +57,7 @@ TEST_F(FoundationWindow, ShowsTheSamplesAndTheButtonsTakeClicks) {
     window->makeKeyAndOrderFront();
     drain();
     sdl->pump();
-    auto shown = sdl->readBack(*window);
-    auto drawn = window->snapshot();
-    ASSERT_TRUE(shown && drawn);
-    EXPECT_EQ(shown->width(), drawn->width());
-    for (auto [x, y] : {std::pair{5, 5}, std::pair{70, 54}, std::pair{200, 210}, std::pair{300, 316}})
-        EXPECT_EQ(shown->pixel(x, y), drawn->pixel(x, y)) << x << "," << y;
+    TestSupport::expectShowsWhatItDraws(*sdl, *window, {{5, 5}, {70, 54}, {200, 210}, {300, 316}});
 
     const unsigned id = sdl->sdlWindowID(*window);
     auto click = [&](const CGRect& frame) {

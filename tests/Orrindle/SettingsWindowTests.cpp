@@ -20,7 +20,7 @@ TEST_F(SettingsWindow, TheSheetTakesSliderDragsSegmentClicksAndEscape) {
     drain();
     sdl->pump();
     auto& sheet = *gallery.sheet;
-    auto shown = sdl->readBack(sheet);
+    auto shown = TestSupport::shownOnDisplay(*sdl, sheet);
     auto drawn = sheet.snapshot();
     ASSERT_TRUE(shown && drawn);
     EXPECT_EQ(shown->width(), drawn->width());
@@ -66,7 +66,7 @@ TEST_F(SettingsWindow, TheSheetTakesSliderDragsSegmentClicksAndEscape) {
     // What the window shows follows: the filled track and the moved selection.
     sdl->pump();
     drain();
-    shown = sdl->readBack(sheet);
+    shown = TestSupport::shownOnDisplay(*sdl, sheet);
     drawn = sheet.snapshot();
     ASSERT_TRUE(shown && drawn);
     for (auto [x, y] : {at(track + width * 0.75, delay.midY()), at(pushed.midX(), pushed.maxY() + 4)})

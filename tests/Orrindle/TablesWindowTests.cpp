@@ -28,7 +28,7 @@ TEST_F(TablesWindow, TakesTypingAndTabsBetweenFieldsAndSelectsRowsByMouseAndKeyb
     gallery.window->makeKeyAndOrderFront();
     drain();
     sdl->pump();
-    TestSupport::expectShowsWhatItDraws(*sdl, *gallery.window, {{3, 3}, {300, 120}, {500, 900}});
+    TestSupport::expectShowsWhatItDraws(*sdl, *gallery.window, {{3, 3}, {300, 120}, {500, 560}});
 
     const unsigned id = sdl->sdlWindowID(*gallery.window);
     const double scale = gallery.window->backingScaleFactor();

@@ -33,12 +33,7 @@ TEST_F(GalleryWindow, ShowsInARealWindow) {
     window->makeKeyAndOrderFront();
     drain();
     sdl->pump();
-    auto shown = sdl->readBack(*window);
-    auto drawn = window->snapshot();
-    ASSERT_TRUE(shown);
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(shown->width(), drawn->width());
-    EXPECT_EQ(shown->pixel(3, 3), drawn->pixel(3, 3));
+    TestSupport::expectShowsWhatItDraws(*sdl, *window, {{3, 3}});
     window->close();
 }
 

@@ -118,6 +118,37 @@ bool OtherXClient::isShown(Window window) const {
     return XGetWindowAttributes(display_, window, &a) && a.map_state == IsViewable;
 }
 
+std::shared_ptr<CoreGraphics::CGImage> OtherXClient::onScreen(Window window) const {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, window, &a) || a.map_state != IsViewable || a.width <= 0 || a.height <= 0) return nullptr;
+    const ::Window root = DefaultRootWindow(display_);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display_, window, root, 0, 0, &x, &y, &child);
+    const int screen = DefaultScreen(display_);
+    // The part of the window on the screen, in the window's pixels.
+    const int left = std::max(0, -x), top = std::max(0, -y);
+    const int right = std::min(a.width, DisplayWidth(display_, screen) - x), bottom = std::min(a.height, DisplayHeight(display_, screen) - y);
+    auto image = CoreGraphics::CGImage::make(a.width, a.height);
+    if (right <= left || bottom <= top) return image;
+    // From the root window: what is on the screen there, not what the window would hold.
+    XImage* shot = XGetImage(display_, root, x + left, y + top, unsigned(right - left), unsigned(bottom - top), AllPlanes, ZPixmap);
+    if (!shot) return nullptr;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (!mask) return 0u;
+        const int shift = __builtin_ctzl(mask);
+        return unsigned(((pixel & mask) >> shift) * 255 / (mask >> shift));
+    };
+    for (int row = top; row < bottom; ++row)
+        for (int column = left; column < right; ++column) {
+            const unsigned long p = XGetPixel(shot, column - left, row - top);
+            image->data()[std::size_t(row) * std::size_t(a.width) + std::size_t(column)] =
+                0xff000000u | channel(p, shot->red_mask) << 16 | channel(p, shot->green_mask) << 8 | channel(p, shot->blue_mask);
+        }
+    XDestroyImage(shot);
+    return image;
+}
+
 std::string OtherXClient::titleOf(Window window) const {
     // The desktop's UTF-8 title, which SDL sets with the older one.
     const Atom title = XInternAtom(display_, "_NET_WM_NAME", False);

@@ -1,9 +1,12 @@
 #pragma once
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "CoreGraphics/CGImage.hpp"
 
 struct _XDisplay;
 
@@ -47,6 +50,11 @@ public:
     // this title when one is given; 0 when none.
     Window windowOf(pid_t pid, const std::string& title = {}) const;
     bool isShown(Window window) const;
+    // What the screen shows where a window is, read from the X server as a screenshot tool
+    // reads it: the pixels that reached the display, opaque, rows top first, and transparent
+    // where the window lies off the screen; whatever covers it shows instead of it. Null unless
+    // the window is shown.
+    std::shared_ptr<CoreGraphics::CGImage> onScreen(Window window) const;
     std::string titleOf(Window window) const;
     // The process that named itself in a window's _NET_WM_PID; 0 when none did.
     pid_t processOf(Window window) const;

@@ -11,16 +11,15 @@
 #include "Dispatch/RunLoop.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
 #include "Host/WindowBackends/SDLBackend.hpp"
+#include "TestSupport/Display.hpp"
 #include "TestSupport/Eventually.hpp"
 #include "TestSupport/MainLoop.hpp"
+#include "TestSupport/OtherXClient.hpp"
 
 // For the real-window tests (run under xvfb-run): declares `var`, the installed SDL2 back end.
 // Without a display the test is skipped, or fails where one was promised (VZ_REQUIRE_DISPLAY).
 #define VZ_REAL_WINDOW_BACKEND(var)                                                                        \
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {                                     \
-        if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";          \
-        GTEST_SKIP() << "no display";                                                                     \
-    }                                                                                                     \
+    VZ_NEEDS_DISPLAY();                                                                                   \
     WindowBackends::installWindowBackend(WindowBackends::Kind::sdl);                                      \
     auto* var = dynamic_cast<WindowBackends::SDLBackend*>(AppKit::NSApplication::shared().windowBackend()); \
     ASSERT_TRUE(var)
@@ -87,24 +86,48 @@ inline void pushKeys(unsigned window, std::initializer_list<SDL_Keycode> keys, U
         }
 }
 
-// Checks that the SDL window shows what the window draws, at pixels from its top left.
+// What the display shows of the SDL window of `window`, read back from the X server by another
+// program, as a screenshot tool reads it: what SDL sent there, not its own copy. Transparent
+// where the window lies off the screen; null unless it is shown.
+inline std::shared_ptr<CoreGraphics::CGImage> shownOnDisplay(const WindowBackends::SDLBackend& sdl, const AppKit::NSWindow& window) {
+    static const OtherXClient screen;
+    const auto x = sdl.xWindowID(window);
+    return screen.connected() && x ? screen.onScreen(x) : nullptr;
+}
+
+// Whether the display shows what the window draws, wherever the window lies on the screen. The
+// display has no alpha: it shows a pixel's colour as drawn, over black.
+inline bool showsWhatItDraws(const WindowBackends::SDLBackend& sdl, AppKit::NSWindow& window) {
+    auto shown = shownOnDisplay(sdl, window);
+    auto drawn = window.snapshot();
+    if (!shown || !drawn || shown->width() != drawn->width() || shown->height() != drawn->height()) return false;
+    for (std::size_t i = 0; i < std::size_t(drawn->width()) * std::size_t(drawn->height()); ++i)
+        if (shown->data()[i] >> 24 && shown->data()[i] != (drawn->data()[i] | 0xff000000u)) return false;
+    return true;
+}
+
+// Checks that the display shows what the window draws, at pixels from its top left.
 inline void expectShowsWhatItDraws(WindowBackends::SDLBackend& sdl, AppKit::NSWindow& window,
                                    std::initializer_list<std::pair<int, int>> pixels) {
-    auto shown = sdl.readBack(window);
+    auto shown = shownOnDisplay(sdl, window);
     auto drawn = window.snapshot();
     ASSERT_TRUE(shown && drawn);
     EXPECT_EQ(shown->width(), drawn->width());
-    for (auto [x, y] : pixels) EXPECT_EQ(shown->pixel(x, y), drawn->pixel(x, y)) << x << "," << y;
+    for (auto [x, y] : pixels) {
+        if (x < 0 || y < 0 || x >= drawn->width() || y >= drawn->height()) ADD_FAILURE() << x << "," << y << " lies outside the window";
+        else if (shown->argb(x, y) >> 24 == 0) ADD_FAILURE() << x << "," << y << " lies off the screen";
+        else EXPECT_EQ(shown->pixel(x, y), drawn->pixel(x, y)) << x << "," << y;
+    }
 }
 
-// What an SDL window shows after `seconds` more of virtual time, SDL's input delivered and the
-// main loop drained.
+// What the display shows of an SDL window after `seconds` more of virtual time, SDL's input
+// delivered and the main loop drained.
 inline std::shared_ptr<CoreGraphics::CGImage> shownAfter(WindowBackends::SDLBackend& sdl, const AppKit::NSWindow& window,
                                                          double seconds) {
     Dispatch::RunLoop::main().advance(seconds);
     sdl.pump();
     Dispatch::RunLoop::main().runUntilIdle();
-    return sdl.readBack(window);
+    return shownOnDisplay(sdl, window);
 }
 
 // Waits (real time) until `condition` holds, taking in what the desktop reports to SDL and

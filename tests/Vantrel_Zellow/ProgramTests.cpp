@@ -33,6 +33,7 @@
 #include "Host/AudioHost/Editor/EditCommand.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
 #include "SwiftUI/NSHostingView.hpp"
+#include "TestSupport/Display.hpp"
 #include "TestSupport/OtherXClient.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
 #include "TestSupport/SpawnProcess.hpp"
@@ -49,14 +50,6 @@ using AppTest::eventually;
 constexpr const char* identifier = "org.vantrel.zellow";
 constexpr const char* appFeedPath = "/vantrel_zellow/vantrelzellow.xml";
 const std::string appex = AppTest::appBundle + "/Contents/PlugIns/Vantrel_Zellow_Extension.appex";
-
-// For the tests of programs in real windows: skipped without a display, or failed where one was
-// promised (VZ_REQUIRE_DISPLAY).
-#define VZ_PROGRAMS_DISPLAY()                                                                    \
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {                            \
-        if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised"; \
-        GTEST_SKIP() << "no display";                                                            \
-    }
 
 // The application's program in processes of its own, with XDG folders of the test's (so the
 // user's desktop is never touched) and the update feed from the test's loopback server: the
@@ -445,10 +438,7 @@ TEST_F(ProgramTest, TheEditorsUpdateLinkReachesTheRunningApplication) {
 class AppStartedByTheEditor : public ProgramTest {};
 
 TEST_F(AppStartedByTheEditor, TheUpdateLinkStartsTheApplication) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";
-        GTEST_SKIP() << "no display";
-    }
+    VZ_NEEDS_DISPLAY();
     // A first run registers the application with the desktop, as installing it does.
     auto install = start({"--seconds", "0"});
     ASSERT_EQ(install->wait(120), 0) << install->err();
@@ -468,10 +458,7 @@ TEST_F(AppStartedByTheEditor, TheUpdateLinkStartsTheApplication) {
 class SecondStart : public ProgramTest {};
 
 TEST_F(SecondStart, BringsTheRunningApplicationsWindowToTheFrontWithTheFocus) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";
-        GTEST_SKIP() << "no display";
-    }
+    VZ_NEEDS_DISPLAY();
     TestSupport::OtherXClient other;
     ASSERT_TRUE(other.connected());
     auto first = start({"--seconds", "120"}, "sdl");
@@ -558,7 +545,7 @@ TEST_F(ProgramTest, AFirstStartTakesURLsOfAnyLengthAndOnlyAHandOverIsLimited) {
 class SecondStartWithAWindowManager : public ProgramTest {};
 
 TEST_F(SecondStartWithAWindowManager, BringsBackEveryWindowOfTheApplicationTheKeyWindowInFront) {
-    VZ_PROGRAMS_DISPLAY();
+    VZ_NEEDS_DISPLAY();
     VZ_WINDOW_MANAGER(manager);
     using TestSupport::WindowManager;
     TestSupport::OtherXClient other;
@@ -596,7 +583,7 @@ namespace {
 class AnotherWorkspaceWithAWindowManager : public ProgramTest {};
 
 TEST_F(AnotherWorkspaceWithAWindowManager, ALaterStartBringsTheWindowToTheUserAndChecksAtOnce) {
-    VZ_PROGRAMS_DISPLAY();
+    VZ_NEEDS_DISPLAY();
     VZ_WINDOW_MANAGER(manager);
     using TestSupport::WindowManager;
     TestSupport::OtherXClient desktop;
@@ -630,7 +617,7 @@ TEST_F(AnotherWorkspaceWithAWindowManager, ALaterStartBringsTheWindowToTheUserAn
 class EditorWindowsWithAWindowManager : public ProgramTest {};
 
 TEST_F(EditorWindowsWithAWindowManager, TheWindowManagerPlacesEachNewOne) {
-    VZ_PROGRAMS_DISPLAY();
+    VZ_NEEDS_DISPLAY();
     VZ_WINDOW_MANAGER(manager);
     TestSupport::OtherXClient desktop;
     ASSERT_TRUE(desktop.connected());
@@ -732,7 +719,7 @@ TEST_F(IdleCpuScript, EndsWhenTheOtherProgramShowsNoWindow) {
 class DesktopEntryWithAWindowManager : public ProgramTest {};
 
 TEST_F(DesktopEntryWithAWindowManager, NamesTheClassOfTheApplicationsWindows) {
-    VZ_PROGRAMS_DISPLAY();
+    VZ_NEEDS_DISPLAY();
     VZ_WINDOW_MANAGER(manager);
     TestSupport::OtherXClient desktop;
     TestSupport::OtherXClient::Window main = 0, about = 0;

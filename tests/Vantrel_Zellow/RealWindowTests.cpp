@@ -49,12 +49,12 @@ protected:
     bool moves() const {
         constexpr int wanted = 3;
         int changes = 0;
-        auto count = sdl->picturesShown(*window);
-        auto last = sdl->readBack(*window);
+        auto count = sdl->displaysAsked(*window);
+        auto last = TestSupport::shownOnDisplay(*sdl, *window);
         TestSupport::eventually([&] {
             auto now = show(1.0 / 60);
-            if (sdl->picturesShown(*window) == count) return false;
-            count = sdl->picturesShown(*window);
+            if (sdl->displaysAsked(*window) == count) return false;
+            count = sdl->displaysAsked(*window);
             if (now && last && !(*now == *last)) ++changes;
             last = now;
             return changes >= wanted;
@@ -64,9 +64,9 @@ protected:
     // Whether it stands still: no new picture for half a second of the clock, in which a moving
     // header shows thirty.
     bool standsStill() const {
-        const auto before = sdl->picturesShown(*window);
+        const auto before = sdl->displaysAsked(*window);
         show(0.5);
-        return sdl->picturesShown(*window) == before;
+        return sdl->displaysAsked(*window) == before;
     }
     // Whether the desktop shows some of it.
     bool shown() const { return window->occlusionState().contains(AppKit::OcclusionState::visible()); }
@@ -123,7 +123,9 @@ TEST_F(AppWindow, AnimatesAndItsMenuOpensAboutAndTheUpdateWindow) {
     auto paused = show(0.2);
     EXPECT_TRUE(*paused == *show(1.0)) << "the header stands still while About is key";
     std::filesystem::create_directories(std::string(VZ_BINARY_DIR) + "/snapshots");
-    EXPECT_TRUE(sdl->readBack(*panel)->writePNG(std::string(VZ_BINARY_DIR) + "/snapshots/app-about.png"));
+    auto about = TestSupport::shownOnDisplay(*sdl, *panel);
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->writePNG(std::string(VZ_BINARY_DIR) + "/snapshots/app-about.png"));
 
     // Closed from the window manager's button, the welcome window is key again and moves.
     SDL_Event close{};
@@ -147,7 +149,9 @@ TEST_F(AppWindow, AnimatesAndItsMenuOpensAboutAndTheUpdateWindow) {
     EXPECT_NE(sdl->sdlWindowID(*alert), 0u);
     EXPECT_EQ(alert->messageText(), "A new version of Vantrel Zellow is available!");
     EXPECT_TRUE(alert->isKeyWindow());
-    EXPECT_TRUE(sdl->readBack(*alert)->writePNG(std::string(VZ_BINARY_DIR) + "/snapshots/app-update-found.png"));
+    auto updateFound = TestSupport::shownOnDisplay(*sdl, *alert);
+    ASSERT_TRUE(updateFound);
+    EXPECT_TRUE(updateFound->writePNG(std::string(VZ_BINARY_DIR) + "/snapshots/app-update-found.png"));
     pushKeys(sdl->sdlWindowID(*alert), {SDLK_RETURN});
     show(0.1);
     EXPECT_FALSE(alert->isVisible()) << "Return is OK";

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "AppKit/DesktopEntry.hpp"
 #include "AppKit/MenuPresentation.hpp"
 #include "AppKit/NSApplication.hpp"
 #include "AppKit/NSColor.hpp"
@@ -236,10 +237,7 @@ class SDLBackendTest : public BackendTest {
 protected:
     void SetUp() override {
         BackendTest::SetUp();
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            if (std::getenv("VZ_REQUIRE_DISPLAY")) FAIL() << "no display, though one was promised";
-            GTEST_SKIP() << "no display";
-        }
+        VZ_NEEDS_DISPLAY();
         try {
             WindowBackends::installWindowBackend(WindowBackends::Kind::sdl);
         } catch (const std::runtime_error& e) {
@@ -258,7 +256,23 @@ protected:
         SDL_PushEvent(&e);
         sdl->pump();
     }
+    // The demo window, shown with the focus, and another program on the display (`other`), to
+    // which the window is `own`; a failure when either is missing.
+    std::shared_ptr<NSWindow> showDemoWindow() {
+        other.emplace();
+        EXPECT_TRUE(other->connected());
+        auto w = WindowDemo::makeDemoWindow();
+        w->makeKeyAndOrderFront();
+        drain();
+        own = other->connected() ? other->windowOf(::getpid()) : 0;
+        EXPECT_NE(own, 0u);
+        return w;
+    }
+    // Whether the desktop shows some of it.
+    static bool shown(const NSWindow& w) { return w.occlusionState().contains(OcclusionState::visible()); }
     WindowBackends::SDLBackend* sdl = nullptr;
+    std::optional<TestSupport::OtherXClient> other;
+    TestSupport::OtherXClient::Window own = 0;
 };
 
 TEST_F(SDLBackendTest, TheWindowShowsWhatHeadlessDrawingShows) {
@@ -268,7 +282,7 @@ TEST_F(SDLBackendTest, TheWindowShowsWhatHeadlessDrawingShows) {
         w->makeKeyAndOrderFront();
         drain();
         sdl->pump();
-        auto shown = sdl->readBack(*w);
+        auto shown = TestSupport::shownOnDisplay(*sdl, *w);
         ASSERT_TRUE(shown);
         auto drawn = w->snapshot();
         ASSERT_EQ(shown->width(), drawn->width()) << scale;
@@ -293,9 +307,10 @@ protected:
 };
 
 // A window whose pictures change a little at a time is sent to the display only where they
-// changed; what it shows is every picture whole, also where someone else took a picture of the
-// window between two it showed. The patches sit at different heights, so that a place counted
-// from the other edge shows.
+// changed; what the display shows is every picture whole: where a change reaches the window's
+// bottom and right edges, and after a picture that was drawn but never sent (drawn while the back
+// end heard nothing of it, as when a present finds no surface to draw to). The patches sit at
+// different heights, so that a place counted from the other edge shows.
 TEST_F(SDLBackendTest, AWindowChangingPieceByPieceShowsEachPictureWhole) {
     auto w = NSWindow::make({0, 0, 300, 160});
     std::vector<std::shared_ptr<Patch>> patches;
@@ -303,25 +318,41 @@ TEST_F(SDLBackendTest, AWindowChangingPieceByPieceShowsEachPictureWhole) {
         patches.push_back(Runtime::make<Patch>(CGRect{10.0 + 95 * i, 10.0 + 30 * i, 90, 50}));
         w->contentView()->addSubview(patches.back());
     }
+    // Over the bottom right corner.
+    patches.push_back(Runtime::make<Patch>(CGRect{240, -10, 70, 40}));
+    w->contentView()->addSubview(patches.back());
     w->makeKeyAndOrderFront();
     drain();
     sdl->pump();
-    auto showsItsPicture = [&] {
-        auto shown = sdl->readBack(*w);
-        auto drawn = w->snapshot();
-        return shown && differingPixels(*shown, *drawn, 2) == 0;
+    ASSERT_TRUE(TestSupport::showsWhatItDraws(*sdl, *w));
+    auto recolour = [&](std::size_t patch, double shade) {
+        patches[patch]->color = NSColor::sRGB(0.9, shade, 0.1);
+        patches[patch]->setNeedsDisplay(true);
     };
-    EXPECT_TRUE(showsItsPicture());
-    for (int round = 0; round < 3; ++round) {
-        patches[std::size_t(round)]->color = NSColor::sRGB(0.9, 0.3 * round, 0.1);
-        patches[std::size_t(round)]->setNeedsDisplay(true);
-        // Taken by someone else before the window shows it.
-        if (round == 1) w->snapshot();
-        patches[std::size_t(round + 1) % 3]->color = NSColor::sRGB(0.1, 0.8, 0.3 * round);
-        patches[std::size_t(round + 1) % 3]->setNeedsDisplay(true);
+    const struct {
+        const char* what;
+        std::vector<std::size_t> patches;
+        bool drawnUnsent;  // the first patch's change drawn in a picture the display is not sent
+    } rounds[] = {
+        {"two patches", {0, 1}, false},
+        {"a patch at the window's edges", {3}, false},
+        {"after a picture never sent", {1, 2}, true},
+        {"at the edges after a picture never sent", {3, 0}, true},
+    };
+    double shade = 0;
+    for (const auto& round : rounds) {
+        for (std::size_t patch : round.patches) {
+            recolour(patch, shade += 0.15);
+            if (patch == round.patches.front() && round.drawnUnsent) {
+                auto& app = NSApplication::shared();
+                app.setWindowBackend(nullptr);
+                w->snapshot();
+                app.setWindowBackend(sdl);
+            }
+        }
         drain();
         sdl->pump();
-        EXPECT_TRUE(showsItsPicture()) << "round " << round;
+        EXPECT_TRUE(TestSupport::showsWhatItDraws(*sdl, *w)) << round.what;
     }
     w->close();
 }
@@ -356,20 +387,15 @@ TEST_F(SDLBackendTest, SDLMouseInputBecomesTheSameEvents) {
 // focus given back makes the window key again. A window the desktop minimises is not shown on it
 // until it is restored.
 TEST_F(SDLBackendTest, TheDesktopsFocusAndWhatItShowsReachTheApplication) {
-    TestSupport::OtherXClient other;
-    ASSERT_TRUE(other.connected());
     auto& app = NSApplication::shared();
-    auto w = WindowDemo::makeDemoWindow();
-    w->makeKeyAndOrderFront();
-    drain();
-    const auto own = other.windowOf(::getpid());
-    ASSERT_NE(own, 0u);
-    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return other.focus() == own; })) << "a shown window takes the focus";
+    auto w = showDemoWindow();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return other->focus() == own; })) << "a shown window takes the focus";
 
-    other.takeFocus();
+    other->takeFocus();
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !app.isActive(); }));
     EXPECT_FALSE(w->isKeyWindow());
-    other.giveFocusTo(own);
+    other->giveFocusTo(own);
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return app.isActive() && w->isKeyWindow(); }));
 
     windowEvent(*w, SDL_WINDOWEVENT_MINIMIZED);
@@ -438,29 +464,46 @@ TEST_F(SDLBackendTest, AKeyHeldDownBeforeTheFocusCameIsNotPressedInTheWindow) {
 // (SDL says the window is minimised by then), brings nothing back, so a Hide holds; the window
 // the desktop really brings back is shown, no longer miniaturised.
 TEST_F(SDLBackendTest, ARestoreALaterMinimiseOvertookBringsNothingBack) {
-    TestSupport::OtherXClient other;
-    ASSERT_TRUE(other.connected());
-    auto w = WindowDemo::makeDemoWindow();
-    w->makeKeyAndOrderFront();
-    drain();
-    const auto own = other.windowOf(::getpid());
-    ASSERT_NE(own, 0u);
-    auto shown = [&] { return w->occlusionState().contains(OcclusionState::visible()); };
+    auto w = showDemoWindow();
+    ASSERT_FALSE(HasFailure());
     SDL_Window* sdlWindow = SDL_GetWindowFromID(sdl->sdlWindowID(*w));
     ASSERT_TRUE(sdlWindow);
 
     NSApplication::shared().hide();
     ASSERT_TRUE(w->isMiniaturized());
     // Taken off the screen from outside, as a window manager minimises a window.
-    other.unmap(own);
+    other->unmap(own);
     ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MINIMIZED) != 0; }));
     windowEvent(*w, SDL_WINDOWEVENT_RESTORED);
     drain();
     EXPECT_TRUE(w->isMiniaturized()) << "the Hide holds";
-    EXPECT_FALSE(shown());
+    EXPECT_FALSE(shown(*w));
 
-    other.map(own);
-    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return shown() && !w->isMiniaturized(); }));
+    other->map(own);
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return shown(*w) && !w->isMiniaturized(); }));
+    w->close();
+}
+
+// With no window manager to map it back, a window taken off the screen (as a window manager
+// minimises one), after Hide or alone, is mapped again when the application comes to the front,
+// as a later start brings it: raised alone, it would stay off the screen.
+TEST_F(SDLBackendTest, WithNoWindowManagerALaterStartMapsAWindowTakenOffTheScreen) {
+    auto& app = NSApplication::shared();
+    auto w = showDemoWindow();
+    ASSERT_FALSE(HasFailure());
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "after Hide" : "alone");
+        if (hidden) app.hide();
+        other->unmap(own);
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !shown(*w); }));
+        // What a later start does.
+        app.activate();
+        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return other->isShown(own) && shown(*w); }));
+        EXPECT_FALSE(w->isMiniaturized());
+        auto onDisplay = TestSupport::shownOnDisplay(*sdl, *w);
+        ASSERT_TRUE(onDisplay);
+        EXPECT_EQ(differingPixels(*onDisplay, *w->snapshot(), 0), 0) << "it shows its picture";
+    }
     w->close();
 }
 
@@ -482,7 +525,7 @@ TEST_F(SDLBackendTest, EveryWayTheDesktopMinimisesAWindowSDLFlagsItHiddenToo) {
     TestSupport::OtherXClient::Window own = 0;
     ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return (own = other.windowOf(::getpid())) != 0; }));
     const std::string xid = std::to_string(own);
-    auto shown = [&] { return w->occlusionState().contains(OcclusionState::visible()); };
+    auto shownNow = [&] { return shown(*w); };
     auto flagged = [&](Uint32 flag) { return (SDL_GetWindowFlags(sdlWindow) & flag) != 0; };
     // What SDL says of the window, looked at on every pump while the desktop changes it.
     std::vector<std::string> minimisedNotHidden;
@@ -507,17 +550,43 @@ TEST_F(SDLBackendTest, EveryWayTheDesktopMinimisesAWindowSDLFlagsItHiddenToo) {
          tool({"xprop", "-id", xid, "-remove", "_NET_WM_STATE"})},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(watch(c.name, shown)) << c.name;
+        ASSERT_TRUE(watch(c.name, shownNow)) << c.name;
         c.minimise();
         ASSERT_TRUE(watch(c.name, [&] { return flagged(SDL_WINDOW_MINIMIZED); })) << c.name << ": SDL takes the minimise in";
         EXPECT_TRUE(flagged(SDL_WINDOW_HIDDEN)) << c.name;
         c.restore();
-        EXPECT_TRUE(watch(c.name, [&] { return !flagged(SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN) && shown(); }))
+        EXPECT_TRUE(watch(c.name, [&] { return !flagged(SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN) && shownNow(); }))
             << c.name << ": brought back, it is shown";
     }
     EXPECT_TRUE(minimisedNotHidden.empty()) << "SDL flagged the window minimised but not hidden (" << minimisedNotHidden.front()
                                             << "): the restore check's minimised flag decides there, so test that state with it";
     w->close();
+}
+
+// The desktop groups a program's windows by their class, which its desktop entry names (the
+// program's file name): that is the class of its windows whatever the environment tells SDL to
+// name them (SDL_VIDEO_X11_WMCLASS, which a launcher may set for another program).
+TEST_F(SDLBackendTest, AWindowsClassIsTheProgramsWhateverTheEnvironmentTellsSDL) {
+    TestSupport::OtherXClient other;
+    ASSERT_TRUE(other.connected());
+    for (const char* told : {"AnotherProgram", ""}) {
+        SCOPED_TRACE(std::string("told \"") + told + "\"");
+        // SDL reads the environment as its video starts.
+        WindowBackends::installWindowBackend(WindowBackends::Kind::headless);
+        {
+            ScopedEnv wmClass("SDL_VIDEO_X11_WMCLASS", told);
+            sdl = dynamic_cast<WindowBackends::SDLBackend*>(&WindowBackends::installWindowBackend(WindowBackends::Kind::sdl));
+        }
+        ASSERT_TRUE(sdl);
+        auto w = NSWindow::make({0, 0, 120, 80});
+        w->makeKeyAndOrderFront();
+        drain();
+        ASSERT_NE(sdl->xWindowID(*w), 0u);
+        EXPECT_EQ(other.classOf(sdl->xWindowID(*w)), AppKit::DesktopEntry::windowClass());
+        w->close();
+    }
+    // The next test's SDL starts from the environment as it is.
+    WindowBackends::installWindowBackend(WindowBackends::Kind::headless);
 }
 
 // While it shows a window the main run loop sleeps in SDL's wait for input, without a timer of
@@ -567,7 +636,7 @@ TEST_F(SDLBackendTest, AKitFieldKeepsItsLineAndCopiesAndPastesThroughTheDesktops
     const CGRect box = field->convertTo(field->bounds(), nullptr);
     // The window as it shows, the field's own pixels cleared.
     auto around = [&] {
-        auto shown = sdl->readBack(*w);
+        auto shown = TestSupport::shownOnDisplay(*sdl, *w);
         std::vector<std::uint32_t> out;
         for (int y = 0; y < shown->height(); ++y)
             for (int x = 0; x < shown->width(); ++x)
@@ -682,7 +751,7 @@ TEST_F(SDLBackendTest, SubmenusOpenInTheWindowWithTheMouseAndTheArrows) {
                                            TestSupport::pushMouse(SDL_MOUSEMOTION, id, x, y);
                                        },
                                        [&](const MenuPresentation& sub) {
-                                           shown = sdl->readBack(*w);
+                                           shown = TestSupport::shownOnDisplay(*sdl, *w);
                                            drawn = w->snapshot();
                                            showsShortcut = drew(*w, "Ctrl+Q");
                                            auto [x, y] = at(sub.locationOfItem("4 Bars"));

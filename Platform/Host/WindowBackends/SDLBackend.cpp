@@ -243,13 +243,13 @@ void SDLBackend::raiseWindow(AppKit::NSWindow& window) {
 void SDLBackend::windowDidDisplay(AppKit::NSWindow& window) {
     auto it = windows_.find(window.windowNumber());
     if (it == windows_.end()) return;
-    ++it->second.pictures;
+    ++it->second.displaysAsked;
     present(window, it->second);
 }
 
-std::uint64_t SDLBackend::picturesShown(const AppKit::NSWindow& window) const {
+std::uint64_t SDLBackend::displaysAsked(const AppKit::NSWindow& window) const {
     auto it = windows_.find(window.windowNumber());
-    return it == windows_.end() ? 0 : it->second.pictures;
+    return it == windows_.end() ? 0 : it->second.displaysAsked;
 }
 
 void SDLBackend::windowDidChangeFrame(AppKit::NSWindow& window) {
@@ -269,7 +269,7 @@ void SDLBackend::windowDidChangeMiniaturized(AppKit::NSWindow& window) {
     else bringToUser(it->second.sdl);
 }
 
-void SDLBackend::present(AppKit::NSWindow& window, Entry& entry, bool whole) {
+void SDLBackend::present(AppKit::NSWindow& window, Entry& entry, Send what) {
     if (!entry.sdl) return;
     auto image = window.snapshot();
     SDL_Surface* target = SDL_GetWindowSurface(entry.sdl);
@@ -277,9 +277,11 @@ void SDLBackend::present(AppKit::NSWindow& window, Entry& entry, bool whole) {
     // A frame that changed a little is copied and sent to the display only where it changed.
     const auto& raster = window.rasterCache();
     const std::uint64_t picture = raster.changeCount();
-    whole = whole || target != entry.shownOn || target->w != entry.shownWidth || target->h != entry.shownHeight ||
-            picture > entry.shownPicture + 1;
-    if (!whole && picture == entry.shownPicture) return;
+    // Another surface, or a picture the surface never got between it and this one: the
+    // changes since the last are not enough.
+    const bool whole = what == Send::whole || target != entry.shownOn || target->w != entry.shownWidth ||
+                       target->h != entry.shownHeight || picture > entry.shownChange + 1;
+    if (!whole && picture == entry.shownChange) return;
     // The picture's pixels are ARGB32 and opaque: to a surface that stores them the same way
     // less the alpha (as X's are), they are copied as they are rather than converted.
     const Uint32 format = target->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
@@ -299,7 +301,7 @@ void SDLBackend::present(AppKit::NSWindow& window, Entry& entry, bool whole) {
         }
         SDL_UpdateWindowSurfaceRects(entry.sdl, changed.data(), int(changed.size()));
     }
-    entry.shownPicture = picture;
+    entry.shownChange = picture;
     entry.shownOn = target;
     entry.shownWidth = target->w;
     entry.shownHeight = target->h;
@@ -328,6 +330,11 @@ std::shared_ptr<CoreGraphics::CGImage> SDLBackend::readBack(const AppKit::NSWind
 unsigned SDLBackend::sdlWindowID(const AppKit::NSWindow& window) const {
     auto it = windows_.find(window.windowNumber());
     return it == windows_.end() || !it->second.sdl ? 0 : SDL_GetWindowID(it->second.sdl);
+}
+
+unsigned long SDLBackend::xWindowID(const AppKit::NSWindow& window) const {
+    auto it = windows_.find(window.windowNumber());
+    return it == windows_.end() ? 0 : it->second.xwindow;
 }
 
 std::shared_ptr<AppKit::NSWindow> SDLBackend::windowFor(unsigned sdlWindowID) const {
@@ -419,7 +426,7 @@ void SDLBackend::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_EXPOSED:
             w->setShownOnDesktop(true);
             w->setCoveredOnDesktop(false);
-            if (auto it = windows_.find(w->windowNumber()); it != windows_.end()) present(*w, it->second, true);
+            if (auto it = windows_.find(w->windowNumber()); it != windows_.end()) present(*w, it->second, Send::whole);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             const double s = w->backingScaleFactor();

@@ -45,12 +45,16 @@ public:
     void focusWindow(AppKit::NSWindow& window, bool raise) override;
     void raiseWindow(AppKit::NSWindow& window) override;
 
-    // Reads back what the SDL window of `window` shows (null when it has none).
+    // SDL's own copy of the picture of `window` (null when it has none): the surface it sends
+    // to the display from, which holds what was never sent too.
     std::shared_ptr<CoreGraphics::CGImage> readBack(const AppKit::NSWindow& window) const;
     // SDL's id of the window showing `window` (0 when none).
     unsigned sdlWindowID(const AppKit::NSWindow& window) const;
-    // How many new pictures of `window` it has shown (an exposed window shown again is none).
-    std::uint64_t picturesShown(const AppKit::NSWindow& window) const;
+    // The X window showing `window` (0 when none, or when SDL shows it through something else).
+    unsigned long xWindowID(const AppKit::NSWindow& window) const;
+    // How many times `window` has asked to show a new picture (an exposed window shown again is
+    // no such time).
+    std::uint64_t displaysAsked(const AppKit::NSWindow& window) const;
     // Polls SDL and sends every queued event.
     void pump();
 
@@ -59,16 +63,17 @@ private:
         SDL_Window* sdl = nullptr;
         unsigned long xwindow = 0;  // the X window SDL shows it in, when it shows it through X
         std::weak_ptr<AppKit::NSWindow> window;
-        std::uint64_t pictures = 0;
-        // What the window surface shows: the window's picture of this change count, on this
-        // surface of this size.
-        std::uint64_t shownPicture = 0;
+        std::uint64_t displaysAsked = 0;
+        // What the window surface shows: the window's picture of this change count of its
+        // raster cache, on this surface of this size.
+        std::uint64_t shownChange = 0;
         SDL_Surface* shownOn = nullptr;
         int shownWidth = 0, shownHeight = 0;
     };
-    // Shows the window's picture: only what changed since the picture it shows, unless `whole`
-    // (the display lost what the window showed).
-    void present(AppKit::NSWindow& window, Entry& entry, bool whole = false);
+    // What present() sends of the window's picture: what changed since the picture the window
+    // shows, or all of it (the display lost what the window showed).
+    enum class Send { changes, whole };
+    void present(AppKit::NSWindow& window, Entry& entry, Send what = Send::changes);
     void translate(const SDL_Event& event);
     // After a batch of SDL's events: the focus that left every window resigns the application.
     void inputHandled();

@@ -83,6 +83,9 @@ std::optional<X11Window> X11Window::of(SDL_Window* window) {
 }
 
 void X11Window::prepare(const std::string& windowClass, bool centred) const {
+    // SDL names the class after the program's file too, but first after SDL_VIDEO_X11_WMCLASS
+    // when the environment holds it (a launcher may set it for another program): the desktop
+    // entry names this one.
     if (!windowClass.empty()) {
         std::string name = windowClass, group = windowClass;
         XClassHint classHint{name.data(), group.data()};
