@@ -640,7 +640,7 @@ TEST_F(EditorWindowsWithAWindowManager, TheWindowManagerPlacesEachNewOne) {
 class TheSizeAskedWithAWindowManager : public ProgramTest {};
 
 TEST_F(TheSizeAskedWithAWindowManager, PlacesTheWindowWholeOnTheScreen) {
-    VZ_PROGRAMS_DISPLAY();
+    VZ_NEEDS_DISPLAY();
     VZ_WINDOW_MANAGER(manager);
     TestSupport::OtherXClient desktop;
     ASSERT_TRUE(desktop.connected());
@@ -702,7 +702,7 @@ TEST_F(DemoBuildProgress, ShowsTheBuildAFewLinesAtATimeWithEverythingElse) {
 class IdleCpuScript : public ProgramTest {};
 
 TEST_F(IdleCpuScript, EndsWhenTheOtherProgramShowsNoWindow) {
-    VZ_PROGRAMS_DISPLAY();
+    VZ_NEEDS_DISPLAY();
     fs::create_directories(path("stubs"));
     const std::string xlogo = path("stubs/xlogo");
     std::ofstream(xlogo) << "#!/bin/sh\necho 'xlogo: cannot start' >&2\nexit 1\n";
