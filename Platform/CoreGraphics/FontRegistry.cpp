@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +96,34 @@ private:
     std::pair<dev_t, ino_t> identity_{};
 };
 
+// For the scope, a write past the process's file-size limit fails with EFBIG on this thread
+// instead of ending the process: the signal the kernel sends this thread for it waits, blocked,
+// and is taken back.
+class FileSizeLimitFails {
+public:
+    FileSizeLimitFails() {
+        sigset_t limit;
+        sigemptyset(&limit);
+        sigaddset(&limit, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &limit, &before_);
+    }
+    ~FileSizeLimitFails() {
+        sigset_t limit;
+        sigemptyset(&limit);
+        sigaddset(&limit, SIGXFSZ);
+        const timespec now{};
+        if (!sigismember(&before_, SIGXFSZ))
+            while (sigtimedwait(&limit, nullptr, &now) == SIGXFSZ) {
+            }
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    FileSizeLimitFails(const FileSizeLimitFails&) = delete;
+    FileSizeLimitFails& operator=(const FileSizeLimitFails&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 // The font library opens a font's file by name whenever it needs it again (fontconfig when it is
 // added, HarfBuzz and FreeType at a text laid out or drawn much later, once more after the fonts
 // change), so it is given a copy of the file's bytes in a folder of the process's own, where
@@ -123,6 +153,7 @@ public:
         const std::string name = std::to_string(++made_) + extension;
         const int out = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (out < 0) return refuse(std::strerror(errno));
+        const FileSizeLimitFails limit;
         // From the start, whatever was read through the descriptor before; no further than the
         // bound, whatever the file grew to since it was checked.
         std::vector<char> buffer(1 << 16);

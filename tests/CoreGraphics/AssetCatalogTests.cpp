@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -667,4 +669,19 @@ TEST(FontCopies, LieInAFolderOfTheirOwnThatGoesWithItsProgram) {
     ::close(held);
     fs::remove_all(runtime);
     ::unsetenv("VZ_TEST_FONT_COPIES");
+}
+
+// Under a file-size limit below a font's size, the copy fails and the font is refused with why;
+// the program goes on, its text in the face a missing font falls back to.
+TEST(FontCopies, AFileSizeLimitRefusesTheFontAndTheProgramGoesOn) {
+    const auto limited = [] {
+        const rlimit eightKilobytes{8 << 10, 8 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &eightKilobytes);
+        std::string problem;
+        const bool registered = FontRegistry::registerFontFile(bundle + "/Resources/Rocket.ttf", "Limited-Face", &problem);
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::exit(registered || !FontRegistry::resolve(Font::named("Limited-Face", 12)).fallback ? 1 : 0);
+    };
+    EXPECT_EXIT(limited(), testing::ExitedWithCode(0),
+                "The font \".*/Rocket.ttf\" could not be copied for the font library: File too large.");
 }
