@@ -218,7 +218,7 @@ private:
         if (!::mkdtemp(made.data())) return false;
         const int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const std::string named = (at / (prefix + std::filesystem::path(made).filename().string().substr(1 + std::strlen(prefix)))).string();
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(made.c_str(), named.c_str()) != 0) {
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int why = errno;
             if (fd >= 0) ::close(fd);
             ::rmdir(made.c_str());
@@ -226,7 +226,8 @@ private:
             return false;
         }
         folderFd_ = fd;
-        folder_ = named;
+        // Where a folder of that name is left from long ago, this one keeps its hidden name.
+        folder_ = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) == 0 ? named : made;
         owner_ = ::getpid();
         removeLeftovers(at);
         return true;
