@@ -16,7 +16,10 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "CoreGraphics/TextEngine.hpp"
@@ -73,7 +76,7 @@ public:
             problem = "The file \"" + path + "\" could not be read: " + std::strerror(errno) + ".";
             return false;
         }
-        identity_ = {info.st_dev, info.st_ino};
+        identity_ = {info.st_dev, info.st_ino, info.st_size};
         return true;
     }
     // The file at `path`, links followed. False with why in `problem`.
@@ -87,13 +90,29 @@ public:
     }
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
-    // Which file it is.
-    std::pair<dev_t, ino_t> identity() const { return identity_; }
+    // Which file it is (device, number and size). Once it is closed its number may be another
+    // file's, so a file met again by it is told by its bytes (content()).
+    using Identity = std::tuple<dev_t, ino_t, off_t>;
+    Identity identity() const { return identity_; }
+    // A hash of the bytes it holds; absent when they cannot be read.
+    std::optional<std::size_t> content() const {
+        std::vector<char> buffer(1 << 16);
+        std::size_t hash = 0;
+        for (off_t at = 0; at <= off_t(FontRegistry::largestFontFile);) {
+            const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            if (n == 0) return hash;
+            hash = hash * 0x100000001b3ull ^ std::hash<std::string_view>()(std::string_view(buffer.data(), std::size_t(n)));
+            at += n;
+        }
+        return std::nullopt;
+    }
 
 private:
     int fd_ = -1;
     std::string path_;
-    std::pair<dev_t, ino_t> identity_{};
+    Identity identity_{};
 };
 
 // For the scope, a write past the process's file-size limit fails with EFBIG on this thread
@@ -256,17 +275,30 @@ private:
     unsigned long made_ = 0;
 };
 
-// The face each file added its fonts with, by the file (device and inode): fontconfig keeps a
-// copy of a file for every time it is given, and every lookup after goes through all of them.
-std::map<std::pair<dev_t, ino_t>, Registered>& addedFiles() {
-    static std::map<std::pair<dev_t, ino_t>, Registered> m;
+// The face each file added its fonts with, by the file, and what the file held: fontconfig keeps
+// a copy of a file for every time it is given, and every lookup after goes through all of them.
+struct Added {
+    Registered face;
+    std::size_t content;
+};
+std::map<OpenedFont::Identity, Added>& addedFiles() {
+    static std::map<OpenedFont::Identity, Added> m;
     return m;
 }
 
 // The first face of the opened `file`, adding a copy of it to fontconfig the first time only;
-// absent with why in `problem`. Under the text engine's lock.
-std::optional<Registered> addOnce(const OpenedFont& file, std::string& problem) {
-    if (auto it = addedFiles().find(file.identity()); it != addedFiles().end()) return it->second;
+// absent with why in `problem`. `known` holds the files found added already in the same
+// registration, whose bytes cannot have changed meanwhile. Under the text engine's lock.
+std::optional<Registered> addOnce(const OpenedFont& file, std::set<OpenedFont::Identity>& known, std::string& problem) {
+    const auto it = addedFiles().find(file.identity());
+    if (it != addedFiles().end() && known.count(file.identity())) return it->second.face;
+    const auto content = file.content();
+    if (!content) {
+        problem = "The file \"" + file.path() + "\" could not be read: " + std::strerror(errno) + ".";
+        return std::nullopt;
+    }
+    known.insert(file.identity());
+    if (it != addedFiles().end() && it->second.content == *content) return it->second.face;
     const auto copy = FontCopies::shared().copy(file, problem);
     if (!copy) return std::nullopt;
     FcInit();
@@ -281,7 +313,7 @@ std::optional<Registered> addOnce(const OpenedFont& file, std::string& problem) 
         return std::nullopt;
     }
     const Registered face{patternString(fonts->fonts[before], FC_FAMILY), patternString(fonts->fonts[before], FC_STYLE)};
-    addedFiles().emplace(file.identity(), face);
+    addedFiles()[file.identity()] = {face, *content};
     return face;
 }
 
@@ -297,7 +329,8 @@ bool FontRegistry::registerFontFile(const std::string& path, const std::string& 
     std::string why;
     std::lock_guard g(TextEngine::lock());
     OpenedFont file;
-    const auto face = file.open(path, why) ? addOnce(file, why) : std::nullopt;
+    std::set<OpenedFont::Identity> known;
+    const auto face = file.open(path, why) ? addOnce(file, known, why) : std::nullopt;
     if (!face) {
         if (problem) *problem = why;
         return false;
@@ -368,6 +401,7 @@ int FontRegistry::registerFonts(const std::string& resourcesDirectory, std::vect
     int n = 0;
     std::size_t fonts = 0;
     std::string line;
+    std::set<OpenedFont::Identity> known;
     std::lock_guard g(TextEngine::lock());
     while (std::getline(in, line)) {
         std::istringstream ls(line);
@@ -375,7 +409,7 @@ int FontRegistry::registerFonts(const std::string& resourcesDirectory, std::vect
         if (!(ls >> name >> file) || name[0] == '#') continue;
         if (++fonts > mostFontsPerList) continue;
         OpenedFont opened;
-        const auto face = opensInside(opened, folder.fd, resources, file, problem) ? addOnce(opened, problem) : std::nullopt;
+        const auto face = opensInside(opened, folder.fd, resources, file, problem) ? addOnce(opened, known, problem) : std::nullopt;
         if (!face) {
             note(problem);
             continue;

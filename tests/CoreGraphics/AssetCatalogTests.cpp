@@ -414,6 +414,33 @@ TEST_F(AssetCatalogFiles, AFontListRegistersNoMoreThanItsBound) {
     }
 }
 
+// A file met again, by its path or under a number another file had before it (the system
+// hands out the numbers of removed files again), is taken for what it holds now: a file changed
+// in place, or made anew where one was removed, answers with its own face, and is added then.
+TEST_F(AssetCatalogFiles, AFontFileMetAgainIsTakenForWhatItHoldsNow) {
+    struct Case {
+        const char* what;
+        bool madeAnew;
+        std::string before, after;  // families, as long as "Play"
+    } cases[] = {{"changed in place", false, "Bfor", "Aftr"}, {"removed and made anew", true, "Rmvd", "Anew"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path resources = dir_ / (c.before + ".bundle") / "Resources", file = resources / "Face.ttf";
+        fs::create_directories(resources);
+        copyFontRenamed(bundle + "/Resources/Rocket.ttf", file, "Play", c.before);
+        std::ofstream(resources / "fonts.txt") << c.before << "-Face Face.ttf\n";
+        ASSERT_EQ(FontRegistry::registerFonts(resources.string()), 1);
+        ASSERT_EQ(FontRegistry::resolve(Font::named(c.before + "-Face", 12)).family, c.before);
+        if (c.madeAnew) fs::remove(file);
+        copyFontRenamed(bundle + "/Resources/Rocket.ttf", file, "Play", c.after);
+        std::ofstream(resources / "fonts.txt") << c.after << "-Face Face.ttf\n";
+        ASSERT_EQ(FontRegistry::registerFonts(resources.string()), 1);
+        EXPECT_EQ(FontRegistry::resolve(Font::named(c.after + "-Face", 12)).family, c.after);
+        EXPECT_EQ(FontRegistry::resolve(Font::named(c.before + "-Face", 12)).family, c.before) << "the earlier name keeps its face";
+        EXPECT_EQ(applicationFonts(c.after), 1);
+    }
+}
+
 namespace {
 // How many descriptors the process holds.
 long openDescriptors() {
