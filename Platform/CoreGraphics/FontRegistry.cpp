@@ -94,7 +94,7 @@ public:
     // file's, so a file met again by it is told by its bytes (content()).
     using Identity = std::tuple<dev_t, ino_t, off_t>;
     Identity identity() const { return identity_; }
-    // A hash of the bytes it holds; absent when they cannot be read.
+    // A hash of the bytes it holds; absent, with errno, when they cannot be read.
     std::optional<std::size_t> content() const {
         std::vector<char> buffer(1 << 16);
         std::size_t hash = 0;
@@ -106,6 +106,7 @@ public:
             hash = hash * 0x100000001b3ull ^ std::hash<std::string_view>()(std::string_view(buffer.data(), std::size_t(n)));
             at += n;
         }
+        errno = EFBIG;  // grown past the bound since it was checked
         return std::nullopt;
     }
 
