@@ -1,6 +1,5 @@
 #include "Pellicot/SimpleSparklerChecker.hpp"
 
-#include "Foundation/Strings.hpp"
 #include "Pellicot/VersionWeight.hpp"
 
 namespace Pellicot {
@@ -34,14 +33,14 @@ void SimpleSparklerChecker::parserDidStartElement(Foundation::XMLParser&, const 
 }
 
 void SimpleSparklerChecker::parserFoundCharacters(Foundation::XMLParser&, const std::string& string) {
-    currentValue_ += string;
+    currentValue_.append(string);
 }
 
 void SimpleSparklerChecker::parserDidEndElement(Foundation::XMLParser&, const std::string&,
                                                 const std::optional<std::string>&,
                                                 const std::optional<std::string>&) {
     if (currentElement_ == "sparkle:shortVersionString")
-        versions_.push_back(Foundation::trimmingWhitespaceAndNewlines(currentValue_));
+        versions_.push_back(currentValue_.trimmed());
 }
 
 }  // namespace Pellicot

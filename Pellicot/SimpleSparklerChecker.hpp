@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Foundation/Data.hpp"
+#include "Foundation/FeedText.hpp"
 #include "Foundation/XMLParser.hpp"
 #include "Runtime/NSObject.hpp"
 
@@ -11,7 +12,9 @@ namespace Pellicot {
 
 // Reads an update feed (the appcast form) and picks the newest version it lists: the text of
 // every "sparkle:shortVersionString" element is collected, in document order, and weighed with
-// convertVersionToWeight. One reader is used on one thread.
+// convertVersionToWeight. The text is bounded as it comes (Foundation::FeedText): a version
+// longer than a feed's text may be is collected cut short, so that it cannot be read
+// (canReadVersion). One reader is used on one thread.
 class SimpleSparklerChecker : public Runtime::NSObject, public Foundation::XMLParserDelegate {
     VZ_OBJECT(SimpleSparklerChecker, Runtime::NSObject)
 
@@ -42,7 +45,7 @@ public:
 private:
     std::vector<std::string> versions_;
     std::string currentElement_;
-    std::string currentValue_;
+    Foundation::FeedText currentValue_;
 };
 
 }  // namespace Pellicot

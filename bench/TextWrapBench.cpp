@@ -1,8 +1,13 @@
-// What wrapping a text costs when an address in it is far wider than its line, as a server's
-// redirect may send one: the time should grow with the text's length, no faster.
+// What wrapping a text from outside costs, in every shape a server or a feed may send: an
+// address far wider than its line, one long word, a long dotted number, and many short
+// addresses. The time should grow with the text's length, no faster: each shape's fitted
+// complexity is N, its time per byte about the same at every length.
 #include <benchmark/benchmark.h>
 
+#include <pango/pango.h>
+
 #include <string>
+#include <vector>
 
 #include "CoreGraphics/TextLayout.hpp"
 
@@ -17,8 +22,30 @@ std::string messageWithAddress(long slashes) {
     return "The update feed could not be loaded: the redirect to " + address + " is not followed";
 }
 
-void BM_WrapALongAddress(benchmark::State& state) {
-    const AttributedText text(messageWithAddress(state.range(0)), Font::system(11));
+// A word of `bytes` letters, with nothing pango breaks after but its letters.
+std::string longWord(long bytes) {
+    std::string word;
+    while (long(word.size()) < bytes) word += "vantrelzellow";
+    word.resize(std::size_t(bytes));
+    return "The word " + word + " ends here";
+}
+
+// A version of `bytes` bytes: "1.1.1…2", as a feed may send one.
+std::string dottedNumber(long bytes) {
+    std::string version;
+    while (long(version.size()) + 2 < bytes) version += "1.";
+    return "Vantrel Zellow " + version + "2 is now available";
+}
+
+// `count` short addresses, a space between each two.
+std::string manyAddresses(long count) {
+    std::string text = "Mirrors:";
+    for (long i = 0; i < count; ++i) text += " https://m" + std::to_string(i % 10) + ".example.com/a";
+    return text;
+}
+
+void wrap(benchmark::State& state, const std::string& message) {
+    const AttributedText text(message, Font::system(11));
     // A width of its own each time (pango counts 1/1024 point), so that no measurement is
     // remembered from before, in this run or an earlier one.
     static long widths = 0;
@@ -26,10 +53,36 @@ void BM_WrapALongAddress(benchmark::State& state) {
         const CGFloat width = 300 + double(widths++ % 4096) / 1024;
         benchmark::DoNotOptimize(TextLayout::size(text, width));
     }
-    state.SetComplexityN(state.range(0));
-    state.counters["bytes"] = double(text.string().size());
+    state.SetComplexityN(long(message.size()));
+    state.counters["bytes"] = double(message.size());
+    state.counters["per byte"] = benchmark::Counter(double(message.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                  benchmark::Counter::kInvert);
 }
+
+void BM_WrapALongAddress(benchmark::State& state) { wrap(state, messageWithAddress(state.range(0))); }
 BENCHMARK(BM_WrapALongAddress)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(48000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_WrapALongWord(benchmark::State& state) { wrap(state, longWord(state.range(0))); }
+BENCHMARK(BM_WrapALongWord)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_WrapALongDottedNumber(benchmark::State& state) { wrap(state, dottedNumber(state.range(0))); }
+BENCHMARK(BM_WrapALongDottedNumber)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_WrapManyShortAddresses(benchmark::State& state) { wrap(state, manyAddresses(state.range(0))); }
+BENCHMARK(BM_WrapManyShortAddresses)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The part of the last that is pango's own and no layout avoids: finding where the text may
+// break, once. Pango 1.50 goes back over a run of "name.name/" pieces as far as the last end
+// of a sentence for each of them, so this grows faster than the text.
+void BM_PangoFindsTheBreaksOfManyShortAddresses(benchmark::State& state) {
+    const std::string text = manyAddresses(state.range(0));
+    const int characters = int(g_utf8_strlen(text.c_str(), long(text.size())));
+    std::vector<PangoLogAttr> breaks(std::size_t(characters) + 1);
+    for (auto _ : state) pango_default_break(text.c_str(), int(text.size()), nullptr, breaks.data(), characters + 1);
+    state.SetComplexityN(long(text.size()));
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_PangoFindsTheBreaksOfManyShortAddresses)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -13,14 +13,18 @@ public:
     // Adds a font file to the application's fonts and makes it answer to `postScriptName`
     // (which may differ from the name inside the file, as "Rocket" does). False when the
     // file cannot be read as a font, or is no regular file of at most largestFontFile bytes;
-    // `problem` then says why. A file is opened once, without waiting: the font library reads
-    // it through that descriptor from then on, whatever is put in its place later.
+    // `problem` then says why. A file is opened once, without waiting, and closed again: the
+    // font library is given a copy of its bytes in a folder of the process's own (removed when
+    // the process ends), which it opens by name whenever it needs the font. So whatever is put
+    // in the file's place later is never read, and no descriptor is held per font.
     static bool registerFontFile(const std::string& path, const std::string& postScriptName, std::string* problem = nullptr);
     // Registers every font a bundle's resources declare in "fonts.txt" ("<PostScriptName>
-    // <file>" per line, file relative to the resources directory, links followed only to
-    // files inside it), the first mostFontsPerList of them. Returns how many; what could not
-    // be read (the list itself, a font) or lies outside, and the lines past the bound, are
-    // added to `problems`. A file named again, by this list or any, is added only once.
+    // <file>" per line, file relative to the resources directory), the first mostFontsPerList
+    // of them. Each file is opened relative to the resources directory's descriptor, following
+    // links only while they stay inside it, so that none leads out even while the links change;
+    // then as registerFontFile. Returns how many; what could not be read (the list itself, a
+    // font) or lies outside, and the lines past the bound, are added to `problems`. A file named
+    // again, by this list or any, is added only once.
     static int registerFonts(const std::string& resourcesDirectory, std::vector<std::string>* problems = nullptr);
 
     // The fonts one list may name. Our bundles ship three, and every weight and slant of a

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,23 +85,88 @@ std::vector<Address> addresses(const std::string& s) {
     return found;
 }
 
-// Pango sums what is left of an item at every line it breaks, so a long paragraph would cost
-// its length times its lines. Items of about shortItem bytes keep wrapping linear: a long text
-// is cut into them after a space or a '/', where no shaping joins the characters either side
-// (an attribute that moves nothing, rise 0, is what tells pango to start an item). Texts up to
-// shortItem bytes, every label and message, stay as they are.
-void keepItemsShort(PangoAttrList* attrs, const std::string& s) {
-    constexpr std::size_t shortItem = 1024;
-    if (s.size() <= shortItem) return;
-    for (std::size_t from = 0; from < s.size();) {
-        const std::size_t cut = s.find_first_of(" /", from + shortItem);
-        const std::size_t to = cut == std::string::npos ? s.size() : cut + 1;
-        PangoAttribute* a = pango_attr_rise_new(0);
+// The attributes of a layout, handed to pango in the order of where they start: pango looks
+// for the place of an attribute added out of order from the start of its list, so a text of
+// many addresses would cost its length times their number.
+class Attributes {
+public:
+    Attributes() = default;
+    Attributes(const Attributes&) = delete;
+    Attributes& operator=(const Attributes&) = delete;
+    ~Attributes() {
+        for (PangoAttribute* a : all_) pango_attribute_destroy(a);
+    }
+    // Takes `a` for the bytes [from, to).
+    void add(PangoAttribute* a, std::size_t from, std::size_t to) {
         a->start_index = guint(from);
         a->end_index = guint(to);
-        pango_attr_list_insert(attrs, a);
+        all_.push_back(a);
+    }
+    // A list of them all, in order of their start. Caller unrefs.
+    PangoAttrList* list() {
+        std::stable_sort(all_.begin(), all_.end(),
+                         [](const PangoAttribute* a, const PangoAttribute* b) { return a->start_index < b->start_index; });
+        PangoAttrList* list = pango_attr_list_new();
+        for (const PangoAttribute* a : all_) pango_attr_list_insert(list, pango_attribute_copy(a));
+        return list;
+    }
+
+private:
+    std::vector<PangoAttribute*> all_;
+};
+
+// Pango shapes what is left of an item again at every line it breaks, so a long paragraph
+// would cost its length times its lines. Items of about shortItem bytes keep wrapping linear,
+// each character shaped a few times at most: a long text is cut into them after a space or a
+// '/' where one comes soon, where no shaping joins the characters either side, and else where
+// pango may break a word (so a word or a number of any length is cut too, its characters
+// shaped apart only there). An attribute that moves nothing, rise 0, is what tells pango to
+// start an item. Texts up to longText bytes, every label and message, stay as they are. `s` is
+// pango's copy of the text.
+void keepItemsShort(Attributes& attrs, std::string_view s) {
+    constexpr std::size_t longText = 1024, shortItem = 256;
+    if (s.size() <= longText) return;
+    std::vector<PangoLogAttr> breaks;
+    bool cutInsideAWord = false;
+    for (std::size_t from = 0; from < s.size();) {
+        std::size_t to = s.size();
+        if (s.size() - from > shortItem) {
+            // Looked for in a window of the text only, so that a word of any length is gone
+            // over a bounded number of times.
+            const std::size_t look = from + shortItem, end = std::min(s.size(), look + shortItem);
+            const std::size_t cut = s.substr(0, end).find_first_of(" /", look);
+            if (cut != std::string_view::npos) {
+                to = cut + 1;
+            } else {
+                // The first place after `look` where a word may break, by pango's rules for the
+                // characters around it; failing one (a window of marks on one letter), the
+                // window's end. Both on a whole character.
+                const auto whole = [&](std::size_t at) {
+                    while (at > from && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+                    return at;
+                };
+                const std::size_t at = whole(look), last = end == s.size() ? end : whole(end);
+                to = last;
+                const char* window = s.data() + at;
+                const int length = int(last - at), characters = int(g_utf8_strlen(window, length));
+                breaks.resize(std::size_t(characters) + 1);
+                pango_get_log_attrs(window, length, 0, pango_language_get_default(), breaks.data(), characters + 1);
+                const char* p = g_utf8_next_char(window);
+                for (int i = 1; i < characters; ++i, p = g_utf8_next_char(p))
+                    if (breaks[std::size_t(i)].is_char_break) {
+                        to = std::size_t(p - s.data());
+                        break;
+                    }
+                cutInsideAWord = true;
+            }
+        }
+        attrs.add(pango_attr_rise_new(0), from, to);
         from = to;
     }
+    // Pango adds the hyphen of a line that ends where an item does without measuring it, so a
+    // word cut into items breaks without one, as an address does. One attribute for the whole
+    // text, since pango goes over the paragraph for each.
+    if (cutInsideAWord) attrs.add(pango_attr_insert_hyphens_new(FALSE), 0, s.size());
 }
 
 // Where the text's characters end, by byte, laid out on one line per paragraph: the advance of
@@ -129,12 +195,13 @@ std::vector<std::int64_t> advancesByByte(PangoLayout* layout, const char* s, std
 // An address broken over two lines is hard to read and to copy: wrapped text keeps each one
 // whole on a line where it fits. One wider than the line breaks only after a '/' of its path
 // (the scheme stays with its host), and a part of it wider still breaks wherever text may,
-// so that nothing reaches past the line; no break adds a hyphen to it. Past the first
-// mostPiecesPerAddress pieces the rest of an address breaks wherever text may. Widths come
-// from the text laid out on one line, each address measured by its own glyphs: in a
-// right-to-left paragraph the cursor positions around an address need not be its ends.
-// `layout` holds the text and its fonts, not yet a width.
-void keepAddressesReadable(PangoLayout* layout, PangoAttrList* attrs, const std::string& s, int lineWidth) {
+// so that nothing reaches past the line; no break adds a hyphen to it. A text keeps at most
+// mostAddressPieces pieces so (an address kept whole is one), of as many addresses at most:
+// past them, the rest breaks wherever text may, since pango goes over the paragraph from its
+// start for each piece and each address. Widths come from the text laid out on one line, each
+// address measured by its own glyphs: in a right-to-left paragraph the cursor positions around
+// an address need not be its ends. `layout` holds the text and its fonts, not yet a width.
+void keepAddressesReadable(PangoLayout* layout, Attributes& attrs, const std::string& s, int lineWidth) {
     const auto found = addresses(s);
     if (found.empty()) return;
     int count = 0;
@@ -149,30 +216,27 @@ void keepAddressesReadable(PangoLayout* layout, PangoAttrList* attrs, const std:
         for (; byte < index; ++character) byte = std::size_t(g_utf8_next_char(text + byte) - text);
         return character < count && breaks[character].is_line_break;
     };
-    PangoAttrList* kept = pango_attr_list_copy(attrs);
-    auto add = [&](PangoAttribute* a, std::size_t from, std::size_t to) {
-        a->start_index = guint(from);
-        a->end_index = guint(to);
-        pango_attr_list_insert(kept, a);
-    };
+    int pieces = 0, looked = 0;
     auto keepTogetherIfItFits = [&](std::size_t from, std::size_t to) {
         if (at[to] - at[from] > lineWidth) return false;
-        add(pango_attr_allow_breaks_new(FALSE), from, to);
+        attrs.add(pango_attr_allow_breaks_new(FALSE), from, to);
+        ++pieces;
         return true;
     };
     for (const auto& address : found) {
-        add(pango_attr_insert_hyphens_new(FALSE), address.from, address.to);
+        if (pieces >= TextEngine::mostAddressPieces || ++looked > TextEngine::mostAddressPieces) break;
+        attrs.add(pango_attr_insert_hyphens_new(FALSE), address.from, address.to);
         if (keepTogetherIfItFits(address.from, address.to)) continue;
         std::size_t part = address.from;
-        int pieces = 0;
         for (std::size_t slash = s.find('/', address.host + 1);
-             slash != std::string::npos && slash + 1 < address.to && pieces < TextEngine::mostPiecesPerAddress; slash = s.find('/', slash + 1)) {
+             slash != std::string::npos && slash + 1 < address.to && pieces < TextEngine::mostAddressPieces; slash = s.find('/', slash + 1)) {
             if (!breaksBefore(slash + 1)) continue;
-            if (keepTogetherIfItFits(part, slash + 1)) ++pieces;
+            keepTogetherIfItFits(part, slash + 1);
             part = slash + 1;
         }
-        keepTogetherIfItFits(part, address.to);
+        if (pieces < TextEngine::mostAddressPieces) keepTogetherIfItFits(part, address.to);
     }
+    PangoAttrList* kept = attrs.list();
     pango_layout_set_attributes(layout, kept);
     pango_attr_list_unref(kept);
 }
@@ -292,15 +356,11 @@ PangoLayout* TextEngine::makeLayout(const AttributedText& text, double width) {
     std::string s = text.string();
     pango_layout_set_text(layout, s.c_str(), int(s.size()));
 
-    PangoAttrList* attrs = pango_attr_list_new();
-    guint start = 0;
+    Attributes attrs;
+    std::size_t start = 0;
     for (auto& run : text.runs) {
-        guint end = start + guint(run.text.size());
-        auto add = [&](PangoAttribute* a) {
-            a->start_index = start;
-            a->end_index = end;
-            pango_attr_list_insert(attrs, a);
-        };
+        const std::size_t end = start + run.text.size();
+        auto add = [&](PangoAttribute* a) { attrs.add(a, start, end); };
         PangoFontDescription* d = describe(run.font);
         add(pango_attr_font_desc_new(d));
         pango_font_description_free(d);
@@ -319,8 +379,10 @@ PangoLayout* TextEngine::makeLayout(const AttributedText& text, double width) {
     const int w = layoutWidth(text, width);
     const bool wraps = w >= 0 && (text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping ||
                                   text.paragraph.lineBreakMode == LineBreakMode::byCharWrapping);
-    if (wraps) keepItemsShort(attrs, s);
-    pango_layout_set_attributes(layout, attrs);
+    if (wraps) keepItemsShort(attrs, std::string_view(pango_layout_get_text(layout), s.size()));
+    PangoAttrList* list = attrs.list();
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
     if (!text.runs.empty()) {
         // Line height of an empty text follows its font.
         PangoFontDescription* d = describe(text.runs.front().font);
@@ -328,7 +390,6 @@ PangoLayout* TextEngine::makeLayout(const AttributedText& text, double width) {
         pango_font_description_free(d);
     }
     if (wraps && text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping) keepAddressesReadable(layout, attrs, s, w);
-    pango_attr_list_unref(attrs);
 
     const auto& p = text.paragraph;
     switch (p.alignment) {

@@ -45,9 +45,10 @@ public:
     static int layoutWidth(const AttributedText& text, double width);
 
     // Wrapped text keeps an address (scheme://...) whole on a line where it fits, else in pieces
-    // that break only after a '/' of its path, at most this many: past them, the rest breaks
-    // wherever text may. A server may send an address of thousands of parts.
-    static constexpr int mostPiecesPerAddress = 64;
+    // that break only after a '/' of its path, at most this many in a text (an address kept
+    // whole is one): past them, the rest breaks wherever text may. A server may send an address
+    // of thousands of parts, or thousands of addresses.
+    static constexpr int mostAddressPieces = 64;
 
 private:
     static PangoFontDescription* describeFace(const Font& font);

@@ -40,6 +40,13 @@ inline std::string_view leadingText(std::string_view text, std::size_t longest) 
     return text.substr(0, cut);
 }
 
+// The start of `text` a message shows of it: at most `longest` bytes, cut on a whole character
+// with an ellipsis after it when it is longer.
+inline std::string shortenedText(std::string_view text, std::size_t longest = 40) {
+    const std::string_view shown = leadingText(text, longest);
+    return std::string(shown) + (shown.size() < text.size() ? "\xE2\x80\xA6" : "");
+}
+
 // Text the user or a server gave (a file's token, an option's value, an address a server
 // sent), fit for a one-line message: in quotes, control characters escaped, cut short when
 // long.

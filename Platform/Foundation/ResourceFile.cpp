@@ -1,15 +1,19 @@
 #include "Foundation/ResourceFile.hpp"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "Foundation/NSError.hpp"
 
@@ -51,9 +55,11 @@ struct Opened {
     }
 };
 
-// False when nothing is at `path` and `mayBeAbsent`.
-bool openChecked(Opened& file, const std::string& path, std::string_view kind, std::size_t limit, bool mayBeAbsent) {
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+constexpr int openFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// Checks what `file.fd` (-1 with errno when opening failed) holds. False when nothing is at
+// `path` and `mayBeAbsent`.
+bool check(Opened& file, const std::string& path, std::string_view kind, std::size_t limit, bool mayBeAbsent) {
     if (file.fd < 0) {
         const int why = errno;
         if (mayBeAbsent && (why == ENOENT || why == ENOTDIR)) return false;
@@ -65,6 +71,47 @@ bool openChecked(Opened& file, const std::string& path, std::string_view kind, s
     file.size = std::uint64_t(info.st_size);
     if (file.size > limit) tooLarge(path, kind, file.size, limit);
     return true;
+}
+
+bool openChecked(Opened& file, const std::string& path, std::string_view kind, std::size_t limit, bool mayBeAbsent) {
+    file.fd = ::open(path.c_str(), openFlags);
+    return check(file, path, kind, limit, mayBeAbsent);
+}
+
+std::atomic<bool> walkOnly{false};
+
+// `name` inside `folder` by a walk that follows no link; EXDEV where a part is "..", or a
+// link, which might lead out.
+int walkBeneath(int folder, const std::string& name) {
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; from <= name.size();) {
+        const std::size_t to = std::min(name.find('/', from), name.size());
+        if (to > from && name.compare(from, to - from, ".") != 0) parts.push_back(name.substr(from, to - from));
+        from = to + 1;
+    }
+    const auto leadsOut = [] {
+        errno = EXDEV;
+        return -1;
+    };
+    if (parts.empty()) return ::openat(folder, ".", openFlags);
+    int at = folder;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == "..") {
+            if (at != folder) ::close(at);
+            return leadsOut();
+        }
+        const bool last = i + 1 == parts.size();
+        const int next = ::openat(at, parts[i].c_str(), last ? openFlags | O_NOFOLLOW : O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int why = errno;
+        struct stat info {};
+        const bool link = next < 0 && ::fstatat(at, parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+        if (at != folder) ::close(at);
+        if (link) return leadsOut();
+        errno = why;
+        if (next < 0 || last) return next;
+        at = next;
+    }
+    return -1;
 }
 
 std::optional<Data> take(const std::string& path, std::string_view kind, std::size_t limit, bool mayBeAbsent) {
@@ -107,5 +154,24 @@ int ResourceFile::open(const std::string& path, std::string_view kind, std::size
     openChecked(file, path, kind, limit, false);
     return std::exchange(file.fd, -1);
 }
+
+std::optional<int> ResourceFile::openBeneath(int folder, const std::string& name, const std::string& path, std::string_view kind,
+                                             std::size_t limit) {
+    Opened file;
+    file.fd = -1;
+    if (!walkOnly) {
+        open_how how{};
+        how.flags = openFlags;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        file.fd = int(::syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how));
+    }
+    // No openat2 here (an older system, or a filter that refuses it).
+    if (walkOnly || (file.fd < 0 && (errno == ENOSYS || errno == EPERM))) file.fd = walkBeneath(folder, name);
+    if (file.fd < 0 && (errno == EXDEV || errno == ELOOP)) return std::nullopt;
+    check(file, path, kind, limit, false);
+    return std::exchange(file.fd, -1);
+}
+
+void ResourceFile::walkBeneathForTesting(bool walk) { walkOnly = walk; }
 
 }  // namespace Foundation

@@ -26,10 +26,20 @@ public:
     static std::optional<Data> readIfPresent(const std::string& path, std::string_view kind,
                                              std::size_t limit = largestFile);
     // The file opened once (links followed, never waiting on a FIFO) and checked as `read`
-    // checks it: a descriptor for a file another library reads (a font), to be given that
-    // descriptor or its /proc/self/fd name, never `path` again, which may lead to something
-    // else by then. The caller closes it.
+    // checks it: a descriptor for a file whose bytes are taken for another library (a font),
+    // never read by `path` again, which may lead to something else by then. The caller closes
+    // it.
     static int open(const std::string& path, std::string_view kind, std::size_t limit);
+    // The same for `name` inside the folder open as `folder`, reached without ever leaving it,
+    // even while links in it change: links are followed as long as they stay inside (openat2
+    // with RESOLVE_BENEATH; where the system has none, a walk that follows no link at all).
+    // Absent when the name leads outside, through ".." or a link; `path` names the file in a
+    // refusal.
+    static std::optional<int> openBeneath(int folder, const std::string& name, const std::string& path, std::string_view kind,
+                                          std::size_t limit);
+
+    // For tests: openBeneath walks as it does where the system has no openat2.
+    static void walkBeneathForTesting(bool walk);
 };
 
 }  // namespace Foundation

@@ -132,6 +132,16 @@ CURLcode perform(CURLM* multi, CURL* c, const URLSessionDataTask* task) {
 // An address a message names: the one the load was asked for as it is, one a server sent (a
 // redirect's) quoted and cut short, as other text from elsewhere is: a server may send
 // kilobytes of it, and the message may end in an alert.
+// A header line past the library's limit (a redirect to an address of a megabyte): libcurl
+// before 8.6 ends the transfer with its out-of-memory code and no message, the only code it
+// gives for it.
+bool headerTooLarge(CURLcode result, const char* message) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (result == CURLE_TOO_LARGE) return true;
+#endif
+    return result == CURLE_OUT_OF_MEMORY && !message[0];
+}
+
 std::string named(const URL& address, const URL& asked) {
     return address == asked ? address.absoluteString() : quotedText(address.absoluteString());
 }
@@ -234,6 +244,10 @@ std::pair<Data, URLResponse> URLSession::load(const URL& url, const URLSessionDa
         if (result == CURLE_ABORTED_BY_CALLBACK)
             fail(URLError::cancelled, "the load was cancelled (" + url.absoluteString() + ")");
         if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) failTooLarge(limit, url);
+        if (headerTooLarge(result, message))
+            fail(URLError::dataLengthExceedsMaximum, "The server's answer is too large: a header in it is longer than the " +
+                                                         std::to_string(CURL_MAX_HTTP_HEADER) + " bytes the network library takes (" +
+                                                         named(current, url) + ")");
         if (result != CURLE_OK) {
             const std::string detail = message[0] ? message : curl_easy_strerror(result);
             fail(codeFor(result), detail + " (" + named(current, url) + ")");

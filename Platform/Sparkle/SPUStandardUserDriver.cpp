@@ -1,5 +1,7 @@
 #include "Sparkle/SPUStandardUserDriver.hpp"
 
+#include "Foundation/QuotedText.hpp"
+
 namespace Sparkle {
 
 namespace {
@@ -20,8 +22,9 @@ std::string SPUStandardUserDriver::hostVersion() const { return infoString(host_
 
 void SPUStandardUserDriver::showUpdateFound(const SUAppcastItem& item) {
     const std::string name = hostName(), current = hostVersion();
+    // The feed's version is shown short, as every message shows text from elsewhere.
     show(UpdateAlertWindow::make("A new version of " + name + " is available!",
-                                 name + " " + item.displayVersionString + " is now available" +
+                                 name + " " + Foundation::shortenedText(item.displayVersionString) + " is now available" +
                                      (current.empty() ? "." : " \xE2\x80\x94 you have " + current + ".") +
                                      (item.releaseNotesURL && UpdateAlertWindow::opensReleaseNotes(*item.releaseNotesURL)
                                           ? " Its release notes tell what is new."

@@ -88,10 +88,7 @@ Foundation::URLSession& feedSession() {
 }
 
 // A version as the alert quotes it: a hostile feed may send a page of text as one.
-std::string quoted(const std::string& version) {
-    const std::string_view shown = Foundation::leadingText(version, 40);
-    return "\xE2\x80\x9C" + std::string(shown) + (shown.size() < version.size() ? "\xE2\x80\xA6" : "") + "\xE2\x80\x9D";
-}
+std::string quoted(const std::string& version) { return "\xE2\x80\x9C" + Foundation::shortenedText(version) + "\xE2\x80\x9D"; }
 
 Foundation::NSError unreadable(const SUAppcastItem& item) {
     return error(SUAppcastError, "The update feed\xE2\x80\x99s version " + quoted(item.displayVersionString) + " cannot be read.");

@@ -1,6 +1,6 @@
 #include "Sparkle/SUAppcast.hpp"
 
-#include "Foundation/Strings.hpp"
+#include "Foundation/FeedText.hpp"
 #include "Foundation/XMLParser.hpp"
 #include "Sparkle/SUErrors.hpp"
 #include "Sparkle/SUStandardVersionComparator.hpp"
@@ -9,7 +9,7 @@ namespace Sparkle {
 
 namespace {
 
-// Collects the items: the text of each element directly inside an <item>.
+// Collects the items: the text of each element directly inside an <item>, bounded as it comes.
 class ItemReader : public Foundation::XMLParserDelegate {
 public:
     std::vector<SUAppcastItem> items;
@@ -21,25 +21,27 @@ public:
             inItem_ = true;
             itemDepth_ = depth_;
             current_ = {};
-            link_.clear();
-            notesLink_.clear();
+            link_ = {};
+            notesLink_ = {};
         }
         text_.clear();
     }
-    void parserFoundCharacters(Foundation::XMLParser&, const std::string& s) override { text_ += s; }
+    void parserFoundCharacters(Foundation::XMLParser&, const std::string& s) override { text_.append(s); }
     void parserDidEndElement(Foundation::XMLParser&, const std::string& name, const std::optional<std::string>&,
                              const std::optional<std::string>&) override {
         if (inItem_ && depth_ == itemDepth_ + 1) {
-            const std::string value = Foundation::trimmingWhitespaceAndNewlines(text_);
+            const std::string value = text_.trimmed();
             if (name == "title") current_.title = value;
             else if (name == "sparkle:shortVersionString") current_.displayVersionString = value;
             else if (name == "sparkle:version") current_.versionString = value;
-            else if (name == "sparkle:releaseNotesLink") notesLink_ = value;
-            else if (name == "link") link_ = value;
+            else if (name == "sparkle:releaseNotesLink") notesLink_ = {value, text_.wasCut()};
+            else if (name == "link") link_ = {value, text_.wasCut()};
         }
         if (inItem_ && depth_ == itemDepth_ && name == "item") {
             inItem_ = false;
-            current_.releaseNotesURL = Foundation::URL::fromString(notesLink_.empty() ? link_ : notesLink_);
+            // A link cut short leads somewhere else: there is none.
+            const Link& notes = notesLink_.text.empty() ? link_ : notesLink_;
+            if (!notes.cut) current_.releaseNotesURL = Foundation::URL::fromString(notes.text);
             if (current_.releaseNotesURL && !current_.releaseNotesURL->scheme()) current_.releaseNotesURL.reset();
             if (!current_.displayVersionString.empty()) items.push_back(current_);
         }
@@ -48,10 +50,15 @@ public:
     }
 
 private:
+    struct Link {
+        std::string text;
+        bool cut = false;
+    };
     int depth_ = 0, itemDepth_ = 0;
     bool inItem_ = false;
     SUAppcastItem current_;
-    std::string text_, link_, notesLink_;
+    Foundation::FeedText text_;
+    Link link_, notesLink_;
 };
 
 }  // namespace

@@ -1,12 +1,21 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "CoreGraphics/AssetCatalog.hpp"
 #include "CoreGraphics/CGContext.hpp"
@@ -14,6 +23,7 @@
 #include "CoreGraphics/TextEngine.hpp"
 #include "CoreGraphics/TextLayout.hpp"
 #include "Foundation/Bundle.hpp"
+#include "Foundation/ResourceFile.hpp"
 #include "TestSupport/FifoGuard.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
 
@@ -38,19 +48,47 @@ struct ScratchAssets {
     void write(const std::string& file, const std::string& text) const { std::ofstream(dir / "Assets" / file) << text; }
 };
 
-// How many of the fonts fontconfig holds in `set` come from `file`, under whatever name
-// fontconfig was given it.
-int fontsFrom(const fs::path& file, FcSetName set = FcSetApplication) {
-    const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+// How many faces the application added to fontconfig, in all or of `family` only.
+int applicationFonts(const std::string& family = {}) {
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
     int n = 0;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* path = nullptr;
-        std::error_code error;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch &&
-            fs::equivalent(fs::path(reinterpret_cast<const char*>(path)), file, error))
-            ++n;
+        FcChar8* name = nullptr;
+        n += family.empty() ||
+             (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch && family == reinterpret_cast<const char*>(name));
     }
     return n;
+}
+
+// The font file `from` with its family renamed: every name of the name table in which `family`
+// appears has it replaced by `other`, of the same length, so that the face can be told from
+// the one it was copied from (and from the system's copy of it).
+void copyFontRenamed(const fs::path& from, const fs::path& to, const std::string& family, const std::string& other) {
+    ASSERT_EQ(family.size(), other.size());
+    std::string font = read(from);
+    const auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(font[at])) << 8 | std::uint8_t(font[at + 1]); };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    std::size_t name = 0;
+    for (std::size_t table = 0; table < u16(4); ++table)
+        if (font.compare(12 + 16 * table, 4, "name") == 0) name = u32(12 + 16 * table + 8);
+    ASSERT_NE(name, 0u) << "no name table in " << from;
+    std::string wide, otherWide;  // as UTF-16BE, the Windows names
+    for (std::size_t i = 0; i < family.size(); ++i) wide += {'\0', family[i]}, otherWide += {'\0', other[i]};
+    int renamed = 0;
+    for (std::size_t record = 0; record < u16(name + 2); ++record) {
+        const std::size_t at = name + 6 + 12 * record;
+        const std::size_t begin = name + u16(name + 4) + u16(at + 10), length = u16(at + 8);
+        const bool windows = u16(at) == 3 || u16(at) == 0;
+        const std::string& was = windows ? wide : family;
+        const std::string& now = windows ? otherWide : other;
+        for (std::size_t hit = font.find(was, begin); hit != std::string::npos && hit + was.size() <= begin + length;
+             hit = font.find(was, hit + was.size())) {
+            font.replace(hit, was.size(), now);
+            ++renamed;
+        }
+    }
+    ASSERT_GT(renamed, 0) << family << " is named nowhere in " << from;
+    std::ofstream(to, std::ios::binary) << font;
 }
 
 // A file of the system's fonts.
@@ -322,7 +360,7 @@ TEST_F(AssetCatalogFiles, AFontListNamesOnlyFilesInsideItsFolder) {
 TEST_F(AssetCatalogFiles, AFontFileNamedManyTimesIsAddedOnce) {
     const fs::path resources = dir_ / "Many.bundle" / "Resources";
     fs::create_directories(resources / "Fonts");
-    fs::copy_file(bundle + "/Resources/Rocket.ttf", resources / "Fonts/Face.ttf");
+    copyFontRenamed(bundle + "/Resources/Rocket.ttf", resources / "Fonts/Face.ttf", "Play", "Mani");
     fs::create_symlink("Fonts/Face.ttf", resources / "Alias.ttf");
     const std::string spellings[] = {"Fonts/Face.ttf", "./Fonts/Face.ttf", "Fonts//Face.ttf", "Alias.ttf"};
     std::ofstream list(resources / "fonts.txt");
@@ -334,15 +372,14 @@ TEST_F(AssetCatalogFiles, AFontFileNamedManyTimesIsAddedOnce) {
     EXPECT_EQ(FontRegistry::registerFonts(resources.string(), &problems), 100);
     EXPECT_EQ(problems, std::vector<std::string>{});
     EXPECT_EQ(TextEngine::fontGeneration(), generation + 1);
-    const fs::path face = fs::canonical(resources / "Fonts/Face.ttf");
-    EXPECT_EQ(fontsFrom(face), 1);
+    EXPECT_EQ(applicationFonts("Mani"), 1);
     ASSERT_TRUE(FontRegistry::registerFontFile((resources / "Alias.ttf").string(), "Many-Face-Later"));
-    EXPECT_EQ(fontsFrom(face), 1);
+    EXPECT_EQ(applicationFonts("Mani"), 1);
     for (const std::string name : {"Many-Face-0", "Many-Face-3", "Many-Face-99", "Many-Face-Later"}) {
         SCOPED_TRACE(name);
         const auto resolved = FontRegistry::resolve(Font::named(name, 12));
         EXPECT_FALSE(resolved.fallback);
-        EXPECT_EQ(resolved.family, "Play");
+        EXPECT_EQ(resolved.family, "Mani");
     }
 }
 
@@ -377,83 +414,101 @@ TEST_F(AssetCatalogFiles, AFontListRegistersNoMoreThanItsBound) {
     }
 }
 
+// A file met again, by its path or under a number another file had before it (the system
+// hands out the numbers of removed files again), is taken for what it holds now: a file changed
+// in place, or made anew where one was removed, answers with its own face, and is added then.
+TEST_F(AssetCatalogFiles, AFontFileMetAgainIsTakenForWhatItHoldsNow) {
+    struct Case {
+        const char* what;
+        bool madeAnew;
+        std::string before, after;  // families, as long as "Play"
+    } cases[] = {{"changed in place", false, "Bfor", "Aftr"}, {"removed and made anew", true, "Rmvd", "Anew"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path resources = dir_ / (c.before + ".bundle") / "Resources", file = resources / "Face.ttf";
+        fs::create_directories(resources);
+        copyFontRenamed(bundle + "/Resources/Rocket.ttf", file, "Play", c.before);
+        std::ofstream(resources / "fonts.txt") << c.before << "-Face Face.ttf\n";
+        ASSERT_EQ(FontRegistry::registerFonts(resources.string()), 1);
+        ASSERT_EQ(FontRegistry::resolve(Font::named(c.before + "-Face", 12)).family, c.before);
+        if (c.madeAnew) fs::remove(file);
+        copyFontRenamed(bundle + "/Resources/Rocket.ttf", file, "Play", c.after);
+        std::ofstream(resources / "fonts.txt") << c.after << "-Face Face.ttf\n";
+        ASSERT_EQ(FontRegistry::registerFonts(resources.string()), 1);
+        EXPECT_EQ(FontRegistry::resolve(Font::named(c.after + "-Face", 12)).family, c.after);
+        EXPECT_EQ(FontRegistry::resolve(Font::named(c.before + "-Face", 12)).family, c.before) << "the earlier name keeps its face";
+        EXPECT_EQ(applicationFonts(c.after), 1);
+    }
+}
+
+namespace {
+// How many descriptors the process holds.
+long openDescriptors() {
+    long n = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) n += entry.exists();
+    return n;
+}
+
+// Lists open the files they name by the walk that follows no link, for the scope.
+struct WithoutOpenat2 {
+    WithoutOpenat2() { Foundation::ResourceFile::walkBeneathForTesting(true); }
+    ~WithoutOpenat2() { Foundation::ResourceFile::walkBeneathForTesting(false); }
+};
+}  // namespace
+
 // A name that leads out of the list's folder through a link is refused as one that names an
 // outside file; links that stay inside are followed. Inside means the folder the list is in:
-// the rest of its bundle is outside too.
+// the rest of its bundle is outside too. Where the system has no openat2, a list follows no
+// link at all, inside or out, and still opens the files it names by their own names.
 TEST_F(AssetCatalogFiles, AFontListsLinksAreFollowedOnlyInsideItsFolder) {
     const fs::path system = systemFontFile();
     ASSERT_FALSE(system.empty()) << "no system font";
     struct Case {
         std::string what, named;
         std::vector<std::pair<std::string, fs::path>> links;  // link, where it leads
-        bool kept;
+        bool kept, keptByTheWalk;
     } cases[] = {
-        {"a link to a system font", "System.ttf", {{"System.ttf", system}}, false},
-        {"a link to a system font folder", "Fonts/" + system.filename().string(), {{"Fonts", system.parent_path()}}, false},
-        {"a link to a /proc file", "Status.ttf", {{"Status.ttf", "/proc/self/status"}}, false},
-        {"a link to the bundle beside the folder", "Beside.ttf", {{"Beside.ttf", "../Beside.ttf"}}, false},
-        {"a chain of links inside", "First.ttf", {{"First.ttf", "Second.ttf"}, {"Second.ttf", "Real/Face.ttf"}}, true},
-        {"a folder link inside", "Linked/Face.ttf", {{"Linked", "Real"}}, true},
+        {"a link to a system font", "System.ttf", {{"System.ttf", system}}, false, false},
+        {"a link to a system font folder", "Fonts/" + system.filename().string(), {{"Fonts", system.parent_path()}}, false, false},
+        {"a link to a /proc file", "Status.ttf", {{"Status.ttf", "/proc/self/status"}}, false, false},
+        {"a link to the bundle beside the folder", "Beside.ttf", {{"Beside.ttf", "../Beside.ttf"}}, false, false},
+        {"a chain of links inside", "First.ttf", {{"First.ttf", "Second.ttf"}, {"Second.ttf", "Real/Face.ttf"}}, true, false},
+        {"a folder link inside", "Linked/Face.ttf", {{"Linked", "Real"}}, true, false},
+        {"a file in a folder", "Real/./Face.ttf", {}, true, true},
     };
     int made = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string name = "Linked-Face-" + std::to_string(++made);
-        const fs::path resources = dir_ / ("Case" + std::to_string(made) + ".bundle") / "Resources";
-        fs::create_directories(resources / "Real");
-        fs::copy_file(bundle + "/Resources/Rocket.ttf", resources / "Real/Face.ttf");
-        fs::copy_file(bundle + "/Resources/Rocket.ttf", resources.parent_path() / "Beside.ttf");
-        for (const auto& [link, target] : c.links) fs::create_symlink(target, resources / link);
-        std::ofstream(resources / "fonts.txt") << name << " " << c.named << "\n";
+    for (const bool walk : {false, true}) {
+        std::optional<WithoutOpenat2> without;
+        if (walk) without.emplace();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what + (walk ? " (by the walk)" : ""));
+            const bool kept = walk ? c.keptByTheWalk : c.kept;
+            const std::string name = "Linked-Face-" + std::to_string(++made);
+            const fs::path resources = dir_ / ("Case" + std::to_string(made) + ".bundle") / "Resources";
+            fs::create_directories(resources / "Real");
+            fs::copy_file(bundle + "/Resources/Rocket.ttf", resources / "Real/Face.ttf");
+            fs::copy_file(bundle + "/Resources/Rocket.ttf", resources.parent_path() / "Beside.ttf");
+            for (const auto& [link, target] : c.links) fs::create_symlink(target, resources / link);
+            std::ofstream(resources / "fonts.txt") << name << " " << c.named << "\n";
 
-        std::vector<std::string> problems;
-        EXPECT_EQ(FontRegistry::registerFonts(resources.string(), &problems), c.kept ? 1 : 0);
-        const auto resolved = FontRegistry::resolve(Font::named(name, 12));
-        if (c.kept) {
-            EXPECT_EQ(problems, std::vector<std::string>{});
-            EXPECT_EQ(resolved.family, "Play");
-        } else {
-            EXPECT_EQ(problems, std::vector<std::string>{"The font list of \"" + resources.string() + "\" names \"" + c.named +
-                                                         "\", which is not a file inside its folder."});
-            EXPECT_TRUE(resolved.fallback);
-            EXPECT_EQ(fontsFrom(fs::canonical(resources / c.named)), 0) << "added to the application's fonts";
+            std::vector<std::string> problems;
+            const int before = applicationFonts();
+            EXPECT_EQ(FontRegistry::registerFonts(resources.string(), &problems), kept ? 1 : 0);
+            const auto resolved = FontRegistry::resolve(Font::named(name, 12));
+            if (kept) {
+                EXPECT_EQ(problems, std::vector<std::string>{});
+                EXPECT_EQ(resolved.family, "Play");
+            } else {
+                EXPECT_EQ(problems, std::vector<std::string>{"The font list of \"" + resources.string() + "\" names \"" + c.named +
+                                                             "\", which is not a file inside its folder."});
+                EXPECT_TRUE(resolved.fallback);
+                EXPECT_EQ(applicationFonts(), before) << "added to the application's fonts";
+            }
         }
     }
-    EXPECT_EQ(fontsFrom(system), 0);
 }
 
 namespace {
-// The font file `from` with its family renamed: every name of the name table in which `family`
-// appears has it replaced by `other`, of the same length, so that the face can be told from
-// the one it was copied from (and from the system's copy of it).
-void copyFontRenamed(const fs::path& from, const fs::path& to, const std::string& family, const std::string& other) {
-    ASSERT_EQ(family.size(), other.size());
-    std::string font = read(from);
-    const auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(font[at])) << 8 | std::uint8_t(font[at + 1]); };
-    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
-    std::size_t name = 0;
-    for (std::size_t table = 0; table < u16(4); ++table)
-        if (font.compare(12 + 16 * table, 4, "name") == 0) name = u32(12 + 16 * table + 8);
-    ASSERT_NE(name, 0u) << "no name table in " << from;
-    std::string wide, otherWide;  // as UTF-16BE, the Windows names
-    for (std::size_t i = 0; i < family.size(); ++i) wide += {'\0', family[i]}, otherWide += {'\0', other[i]};
-    int renamed = 0;
-    for (std::size_t record = 0; record < u16(name + 2); ++record) {
-        const std::size_t at = name + 6 + 12 * record;
-        const std::size_t begin = name + u16(name + 4) + u16(at + 10), length = u16(at + 8);
-        const bool windows = u16(at) == 3 || u16(at) == 0;
-        const std::string& was = windows ? wide : family;
-        const std::string& now = windows ? otherWide : other;
-        for (std::size_t hit = font.find(was, begin); hit != std::string::npos && hit + was.size() <= begin + length;
-             hit = font.find(was, hit + was.size())) {
-            font.replace(hit, was.size(), now);
-            ++renamed;
-        }
-    }
-    ASSERT_GT(renamed, 0) << family << " is named nowhere in " << from;
-    std::ofstream(to, std::ios::binary) << font;
-}
-
 // What "RESET 123" in `font` looks like, drawn.
 std::shared_ptr<CGImage> drawn(const std::string& font) {
     CGContext ctx({120, 30});
@@ -462,10 +517,10 @@ std::shared_ptr<CGImage> drawn(const std::string& font) {
 }
 }  // namespace
 
-// A font file is opened once and read through that descriptor ever after: a FIFO renamed into
-// its place once it was registered is never opened, neither to measure text in its face nor to
-// draw its glyphs, and the face is still the file's. So for a file given by its path and for
-// one a bundle's list names.
+// A font file is opened once and what it held then is read ever after: a FIFO renamed into its
+// place once it was registered is never opened, neither to measure text in its face nor to draw
+// its glyphs, and the face is still the file's. So for a file given by its path and for one a
+// bundle's list names.
 TEST_F(AssetCatalogFiles, AFontIsReadThroughTheFileItsCheckOpened) {
     // The same face under a third name, left in place, shows what the others must look like.
     const std::string text = "RESET 123";
@@ -515,4 +570,145 @@ TEST_F(AssetCatalogFiles, AFontIsReadThroughTheFileItsCheckOpened) {
         EXPECT_GT(painted, 0);
         EXPECT_EQ(differing, 0) << "not drawn in the file's face";
     }
+}
+
+
+// A list of many fonts leaves the process no descriptor per font, once they are registered
+// and once text is laid out and drawn in each: what a bundle lists cannot use up the
+// descriptors a program needs to write its files.
+TEST_F(AssetCatalogFiles, FontsHoldNoDescriptorOnceRegistered) {
+    constexpr int fonts = 64;
+    const fs::path resources = dir_ / "Many.bundle" / "Resources";
+    fs::create_directories(resources);
+    std::ofstream list(resources / "fonts.txt");
+    for (int i = 0; i < fonts; ++i) {
+        fs::copy_file(bundle + "/Resources/Dosis-Light.otf", resources / ("Face-" + std::to_string(i) + ".otf"));
+        list << "Held-Face-" << i << " Face-" << i << ".otf\n";
+    }
+    list.close();
+    const long before = openDescriptors();
+    std::vector<std::string> problems;
+    ASSERT_EQ(FontRegistry::registerFonts(resources.string(), &problems), fonts) << testing::PrintToString(problems);
+    EXPECT_LE(openDescriptors(), before + 2) << "registered";
+    for (int i = 0; i < fonts; ++i) {
+        const Font face = Font::named("Held-Face-" + std::to_string(i), 14);
+        ASSERT_FALSE(FontRegistry::resolve(face).fallback);
+        CGContext ctx({100, 24});
+        ctx.drawText(AttributedText("RESET 123", face, CGColor::black()), {2, 2, 96, 20});
+        (void)ctx.makeImage();
+    }
+    EXPECT_LE(openDescriptors(), before + 2) << "laid out and drawn";
+}
+
+// A font the list names is a link that another program switches, as fast as it can, between a
+// font inside the list's folder and a file outside it: reading the list never opens the file
+// outside (the system tells each open of it), whatever the timing. With openat2 the link is
+// followed while it leads inside; the walk that follows no link refuses it either way.
+TEST_F(AssetCatalogFiles, ALinkSwitchedWhileAListIsReadNeverOpensAFileOutside) {
+    const fs::path resources = dir_ / "Raced.bundle" / "Resources", outside = dir_ / "Outside.ttf";
+    fs::create_directories(resources);
+    fs::copy_file(bundle + "/Resources/Dosis-Light.otf", resources / "Real.otf");
+    fs::copy_file(bundle + "/Resources/Dosis-Light.otf", outside);
+    std::ofstream(resources / "fonts.txt") << "Raced-Face Face.otf\n";
+    fs::create_symlink("Real.otf", resources / "Face.otf");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, outside.c_str(), IN_OPEN), 0);
+    for (const bool walk : {false, true}) {
+        SCOPED_TRACE(walk ? "by the walk" : "with openat2");
+        std::optional<WithoutOpenat2> without;
+        if (walk) without.emplace();
+        std::atomic<bool> done{false};
+        std::thread switcher([&] {
+            for (long i = 0; !done; ++i) {
+                const fs::path next = resources / "next";
+                std::error_code ignored;
+                fs::remove(next, ignored);
+                fs::create_symlink(i % 2 ? outside : fs::path("Real.otf"), next, ignored);
+                fs::rename(next, resources / "Face.otf", ignored);
+            }
+        });
+        int registered = 0, refused = 0;
+        for (int i = 0; i < 2000; ++i) {
+            std::vector<std::string> problems;
+            registered += FontRegistry::registerFonts(resources.string(), &problems);
+            refused += int(problems.size());
+        }
+        done = true;
+        switcher.join();
+        inotify_event events[16];
+        EXPECT_LE(::read(watch, events, sizeof events), 0) << "the file outside was opened";
+        EXPECT_GT(refused, 0);
+        if (walk) {
+            EXPECT_EQ(registered, 0);
+        } else {
+            EXPECT_GT(registered, 0) << "the link was followed while it led inside";
+        }
+    }
+    ::close(watch);
+}
+
+// The copies the font library reads lie in a folder that only the user can enter, in the
+// runtime folder; a program that ends removes it. One that ends abruptly (a lost display, a
+// crash) leaves it, and the next program to copy fonts removes it, leaving the folders of
+// programs still running. Each run is a program of its own (a death test starts the test
+// binary afresh).
+TEST(FontCopies, LieInAFolderOfTheirOwnThatGoesWithItsProgram) {
+    // Set up once, by the test's own process: the programs it starts run this again and find it.
+    const bool starter = !std::getenv("VZ_TEST_FONT_COPIES");
+    if (starter) {
+        std::string made = (fs::temp_directory_path() / "vz-font-copies-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(made.data()));
+        ::setenv("VZ_TEST_FONT_COPIES", made.c_str(), 1);
+    }
+    const fs::path runtime = std::getenv("VZ_TEST_FONT_COPIES");
+    const auto copyAndEnd = [&](bool abruptly) {
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        if (!FontRegistry::registerFontFile(bundle + "/Resources/Dosis-Light.otf", "Copied-Face")) std::_Exit(3);
+        if (abruptly) std::_Exit(0);
+        std::exit(0);
+    };
+    const auto folders = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(runtime)) found.push_back(entry.path());
+        return found;
+    };
+    // A program still running: its folder locked.
+    const fs::path running = runtime / "vantrel-fonts-running";
+    int held = -1;
+    if (starter) {
+        fs::create_directory(running);
+        held = ::open(running.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    }
+
+    EXPECT_EXIT(copyAndEnd(true), testing::ExitedWithCode(0), "");
+    auto left = folders();
+    ASSERT_EQ(left.size(), 2u) << testing::PrintToString(left);
+    const fs::path abandoned = left[0] == running ? left[1] : left[0];
+    EXPECT_EQ(abandoned.filename().string().rfind("vantrel-fonts-", 0), 0u) << abandoned;
+    EXPECT_EQ(fs::status(abandoned).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(TestSupport::namesIn(abandoned).size(), 1u) << "the copy";
+
+    EXPECT_EXIT(copyAndEnd(false), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(folders(), std::vector<fs::path>{running}) << "the abandoned folder and the program's own are gone";
+
+    ::close(held);
+    fs::remove_all(runtime);
+    ::unsetenv("VZ_TEST_FONT_COPIES");
+}
+
+// Under a file-size limit below a font's size, the copy fails and the font is refused with why;
+// the program goes on, its text in the face a missing font falls back to.
+TEST(FontCopies, AFileSizeLimitRefusesTheFontAndTheProgramGoesOn) {
+    const auto limited = [] {
+        const rlimit eightKilobytes{8 << 10, 8 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &eightKilobytes);
+        std::string problem;
+        const bool registered = FontRegistry::registerFontFile(bundle + "/Resources/Rocket.ttf", "Limited-Face", &problem);
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::exit(registered || !FontRegistry::resolve(Font::named("Limited-Face", 12)).fallback ? 1 : 0);
+    };
+    EXPECT_EXIT(limited(), testing::ExitedWithCode(0),
+                "The font \".*/Rocket.ttf\" could not be copied for the font library: File too large.");
 }

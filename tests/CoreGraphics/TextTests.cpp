@@ -1,4 +1,6 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <hb.h>
 
 #include <atomic>
 #include <thread>
@@ -8,6 +10,7 @@
 #include "CoreGraphics/FontRegistry.hpp"
 #include "CoreGraphics/TextEngine.hpp"
 #include "CoreGraphics/TextLayout.hpp"
+#include "TestSupport/LongText.hpp"
 
 using namespace CoreGraphics;
 
@@ -256,9 +259,7 @@ TEST(Text, WrappingKeepsAddressesReadableAndEveryLineInsideTheWidth) {
     const Font f = Font::system(11);
     const std::string longAddress = "https://updates.example.com/feeds/vantrel-zellow/stable/appcast-with-a-rather-long-name.xml";
     const std::string longHost = "https://mirror-of-the-updates-of-vantrel-zellow.updates.example.com";
-    std::string longPart;  // one part of a path, of letters only
-    while (longPart.size() < 96) longPart += "vantrelzellow";
-    longPart.resize(96);
+    const std::string longPart = TestSupport::lettersOnly(96);  // one part of a path
     struct Case {
         std::string text;
         std::vector<std::string> addresses;
@@ -321,36 +322,161 @@ TEST(Text, WrappingKeepsAddressesReadableAndEveryLineInsideTheWidth) {
     }
 }
 
-// An address of thousands of parts, as a server may send one, is kept together in a bounded
-// number of pieces, and the text still wraps inside its width, its first lines cut after a '/',
-// with nothing lost.
-TEST(Text, AnAddressOfThousandsOfPartsWrapsInBoundedPieces) {
-    std::string address = "http://x.invalid";
-    for (int i = 0; i < 2000; ++i) address += "/a";
-    const std::string text = "The update feed could not be loaded: the redirect to " + address + " is not followed";
-    const AttributedText wrapped(text, Font::system(11));
-    const CGFloat line = 300;
-
-    PangoLayout* layout = TextEngine::makeLayout(wrapped, line);
-    int kept = 0;
-    GSList* attributes = pango_attr_list_get_attributes(pango_layout_get_attributes(layout));
-    for (GSList* a = attributes; a; a = a->next) {
-        const auto* attribute = static_cast<PangoAttribute*>(a->data);
-        kept += attribute->klass->type == PANGO_ATTR_ALLOW_BREAKS;
-        pango_attribute_destroy(static_cast<PangoAttribute*>(a->data));
-    }
-    g_slist_free(attributes);
-    g_object_unref(layout);
-    EXPECT_GT(kept, 0);
-    EXPECT_LE(kept, TextEngine::mostPiecesPerAddress + 1);
-
-    const auto lines = TextLayout::drawnLines(wrapped, {0, 0, line, 0});
+namespace {
+// The lines of `text` wrapped `width` wide, each checked to lie inside the width, and all of
+// them together to hold the whole text.
+std::vector<TextLayout::Line> linesInside(const AttributedText& text, CGFloat width) {
+    const auto lines = TextLayout::drawnLines(text, {0, 0, width, 0});
     std::string joined;
     for (const auto& l : lines) {
         joined += l.text;
-        EXPECT_LE(l.bounds.maxX(), line + 1e-6) << l.text;
+        EXPECT_GE(l.bounds.minX(), -1e-6) << l.text;
+        EXPECT_LE(l.bounds.maxX(), width + 1e-6) << l.text;
     }
-    EXPECT_EQ(joined, text);
-    ASSERT_GT(lines.size(), 3u);
-    for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(lines[i].text.back(), '/') << lines[i].text;
+    EXPECT_EQ(joined, text.string());
+    return lines;
+}
+}  // namespace
+
+// An address of thousands of parts, or thousands of addresses, as a server may send them: the
+// text keeps a bounded number of pieces together (pango goes over the paragraph for each), and
+// still wraps inside its width with nothing lost; an address's first lines are cut after a '/'.
+TEST(Text, ThousandsOfAddressPartsWrapInBoundedPieces) {
+    std::string address = "http://x.invalid";
+    for (int i = 0; i < 2000; ++i) address += "/a";
+    std::string mirrors = "Mirrors:";
+    for (int i = 0; i < 2000; ++i) mirrors += " https://m" + std::to_string(i % 10) + ".example.com/a";
+    struct Case {
+        std::string text;
+        bool cutAfterSlashes;  // its first lines
+    } cases[] = {
+        {"The update feed could not be loaded: the redirect to " + address + " is not followed", true},
+        {mirrors, false},
+    };
+    const CGFloat line = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        const AttributedText wrapped(c.text, Font::system(11));
+        PangoLayout* layout = TextEngine::makeLayout(wrapped, line);
+        int kept = 0;
+        GSList* attributes = pango_attr_list_get_attributes(pango_layout_get_attributes(layout));
+        for (GSList* a = attributes; a; a = a->next) {
+            const auto* attribute = static_cast<PangoAttribute*>(a->data);
+            kept += attribute->klass->type == PANGO_ATTR_ALLOW_BREAKS;
+            pango_attribute_destroy(static_cast<PangoAttribute*>(a->data));
+        }
+        g_slist_free(attributes);
+        g_object_unref(layout);
+        EXPECT_GT(kept, 0);
+        EXPECT_LE(kept, TextEngine::mostAddressPieces);
+
+        const auto lines = linesInside(wrapped, line);
+        ASSERT_GT(lines.size(), 3u);
+        for (std::size_t i = 1; i < 3 && c.cutAfterSlashes; ++i) EXPECT_EQ(lines[i].text.back(), '/') << lines[i].text;
+    }
+}
+
+// The seams at the edges of pango, seen while a test watches: what pango hands HarfBuzz to
+// shape, and what the text engine adds to pango's attribute lists. Both calls go from one
+// shared library to another, so the program's own definitions stand in for them.
+namespace {
+std::atomic<bool> watching{false};
+std::atomic<long> shapedCharacters{0}, addedBeforeOthers{0};
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+extern "C" void hb_shape(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned int count) {
+    static const auto shape = next<void (*)(hb_font_t*, hb_buffer_t*, const hb_feature_t*, unsigned int)>("hb_shape");
+    if (watching) shapedCharacters += long(hb_buffer_get_length(buffer));
+    shape(font, buffer, features, count);
+}
+
+// Pango looks for the place of an attribute from the start of its list unless it goes last.
+extern "C" void pango_attr_list_insert(PangoAttrList* list, PangoAttribute* attribute) {
+    static const auto insert = next<void (*)(PangoAttrList*, PangoAttribute*)>("pango_attr_list_insert");
+    if (watching) {
+        GSList* all = pango_attr_list_get_attributes(list);
+        for (GSList* a = all; a; a = a->next) {
+            auto* there = static_cast<PangoAttribute*>(a->data);
+            if (there->start_index > attribute->start_index) {
+                ++addedBeforeOthers;
+                break;
+            }
+        }
+        g_slist_free_full(all, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
+    }
+    insert(list, attribute);
+}
+
+namespace {
+// Watches the seams for the scope.
+struct Watch {
+    Watch() {
+        shapedCharacters = 0;
+        addedBeforeOthers = 0;
+        watching = true;
+    }
+    ~Watch() { watching = false; }
+};
+
+// A text from outside in each shape that once cost its length times its lines: pango shapes
+// what is left of an item at every line it breaks, and looks for an attribute's place in its
+// list from the start.
+struct Shape {
+    std::string what, text;
+};
+std::vector<Shape> outsideTexts() {
+    std::string address = "http://x.invalid", dotted, mirrors = "Mirrors:";
+    for (int i = 0; i < 4000; ++i) address += "/a";
+    while (dotted.size() < 16000) dotted += "1.";
+    for (int i = 0; i < 600; ++i) mirrors += " https://m" + std::to_string(i % 10) + ".example.com/a";
+    return {
+        {"a long address", "The redirect to " + address + " is not followed"},
+        {"a long word", "The word " + TestSupport::lettersOnly(16000) + " ends here"},
+        {"a long dotted number", "Vantrel Zellow " + dotted + "2 is now available"},
+        {"a long word of Hebrew letters", std::string("\u05D4\u05D8\u05E2") + [] {
+             std::string w;
+             for (int i = 0; i < 3000; ++i) w += "\u05D9\u05E0\u05D4";
+             return w;
+         }()},
+        {"many short addresses", mirrors},
+    };
+}
+}  // namespace
+
+// Each character of a wrapped text is shaped a few times at most, whatever its shape: a word
+// or a number longer than a line is cut into short items as a long sentence is. Each line lies
+// inside the width (where a word cut into items breaks at an item's end too) and nothing is
+// lost.
+TEST(Text, WrappingShapesEachCharacterAFewTimesWhateverTheTextsShape) {
+    const CGFloat line = 300;
+    for (const Shape& shape : outsideTexts()) {
+        SCOPED_TRACE(shape.what);
+        const AttributedText text(shape.text, Font::system(11));
+        const long characters = long(g_utf8_strlen(shape.text.c_str(), -1));
+        {
+            Watch watch;
+            TextLayout::size(text, line);
+            ASSERT_GT(shapedCharacters, 0) << "the seam sees no shaping";
+            EXPECT_LE(shapedCharacters, 10 * characters);
+        }
+        EXPECT_GT(linesInside(text, line).size(), 10u);
+    }
+}
+
+// Every attribute of a layout goes last in its list, whatever the text: one added before
+// others costs pango a walk through the list, so a text of many addresses would cost their
+// number times the text.
+TEST(Text, AttributesGoToPangoInTheOrderOfTheText) {
+    for (const Shape& shape : outsideTexts()) {
+        SCOPED_TRACE(shape.what);
+        const AttributedText text(shape.text, Font::system(11));
+        Watch watch;
+        g_object_unref(TextEngine::makeLayout(text, 300));
+        EXPECT_EQ(addedBeforeOthers, 0);
+    }
 }

@@ -7,6 +7,8 @@
 #include <future>
 #include <thread>
 
+#include <curl/curl.h>
+
 #include "Dispatch/DispatchQueue.hpp"
 #include "Runtime/MainActor.hpp"
 #include "Foundation/URLSession.hpp"
@@ -312,6 +314,47 @@ TEST(URLSession, AServersAddressInAMessageIsQuotedAndCutShort) {
         } catch (const NSError& error) {
             const std::string told = error.localizedDescription();
             EXPECT_TRUE(told.ends_with(c.ending)) << told.substr(0, 400);
+            EXPECT_LT(told.size(), 300u);
+        }
+    }
+}
+
+// An answer with a header longer than the network library takes (a redirect to an address of a
+// megabyte) is told as what it is, an answer too large, and not as a lack of memory; a header
+// just within the limit is read as ever.
+TEST(URLSession, AnAnswerWithAHeaderPastTheLibrarysLimitIsTooLarge) {
+    const auto address = [](std::size_t size) {
+        std::string a = "http://x.invalid";
+        while (a.size() + 2 <= size) a += "/a";
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::string header;
+        long code;
+        std::string told;  // its start
+    } cases[] = {
+        {"a redirect to an address of a megabyte", "Location: " + address(1 << 20), URLError::dataLengthExceedsMaximum,
+         "The server's answer is too large: a header in it is longer than the " + std::to_string(CURL_MAX_HTTP_HEADER) +
+             " bytes the network library takes ("},
+        {"a header of a megabyte", "X-Padding: " + std::string(1 << 20, 'p'), URLError::dataLengthExceedsMaximum,
+         "The server's answer is too large"},
+        {"a redirect to an address within the limit", "Location: " + address(CURL_MAX_HTTP_HEADER - 1000), URLError::unsupportedURL,
+         "the redirect from "},
+    };
+    URLSession session;
+    session.setRedirectPolicy([](const URL&, const URL& to) { return to.host() != "x.invalid"; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer server([&](const std::string&) { return LoopbackServer::response(302, "", c.header + "\r\n"); });
+        try {
+            session.data(url(server.url("/feed.xml")));
+            ADD_FAILURE() << "loaded";
+        } catch (const NSError& error) {
+            EXPECT_EQ(error.code(), c.code);
+            const std::string told = error.localizedDescription();
+            EXPECT_EQ(told.substr(0, c.told.size()), c.told);
+            EXPECT_TRUE(told.ends_with(server.url("/feed.xml") + ")") || told.ends_with("is not followed")) << told.substr(0, 300);
             EXPECT_LT(told.size(), 300u);
         }
     }

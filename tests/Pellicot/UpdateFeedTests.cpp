@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Foundation/FeedText.hpp"
 #include "Pellicot/SimpleSparklerChecker.hpp"
 #include "Pellicot/UpdateAvailableDetails.hpp"
 #include "Pellicot/VersionWeight.hpp"
@@ -83,6 +84,30 @@ TEST(SimpleSparklerChecker, HostileVersionsNeitherStopNorCrashTheReader) {
     EXPECT_EQ(latest(feed(item("99999999999999999999999.1") + item("9223372036854775807.9") + item("1.0"))),
               "9223372036854775807.9");
     EXPECT_EQ(latest(feed(item("-9223372036854775808.-9223372036854775808") + item("0.0.1"))), "0.0.1");
+}
+
+// A version is kept to the bound of a feed's text as it is read, whatever the feed holds: one
+// longer is kept cut with an ellipsis, so that it cannot be read and nothing is announced from
+// it, though the weights would read the whole. One as long as the bound is read.
+TEST(SimpleSparklerChecker, AVersionLongerThanAFeedsTextIsKeptCutAndCannotBeRead) {
+    constexpr std::size_t longest = Foundation::FeedText::longest;
+    const auto dotted = [](std::size_t size) {  // "1.1.1...2" of `size` bytes
+        std::string version;
+        while (version.size() + 1 < size) version += "1.";
+        return version.substr(0, size - 1) + "2";
+    };
+    const std::string huge = dotted(128u << 10), fits = dotted(longest);
+    ASSERT_TRUE(Pellicot::canReadVersion(huge)) << "the whole would be read";
+    SimpleSparklerChecker checker;
+    checker.parse(Foundation::dataFromString(feed(item(huge) + item(fits))));
+    ASSERT_EQ(checker.versions().size(), 2u);
+    EXPECT_EQ(checker.versions()[0], huge.substr(0, longest) + "\u2026");
+    EXPECT_FALSE(Pellicot::canReadVersion(checker.versions()[0]));
+    EXPECT_EQ(checker.versions()[1], fits);
+    EXPECT_TRUE(Pellicot::canReadVersion(fits));
+    const auto newest = checker.latestVersion();
+    ASSERT_TRUE(newest);
+    EXPECT_LE(newest->size(), longest + 3);
 }
 
 TEST(UpdateAvailableDetails, CarriesTheNewVersionByValue) {

@@ -9,7 +9,10 @@
 #include "CoreGraphics/TextLayout.hpp"
 #include "Sparkle/SPUStandardUserDriver.hpp"
 #include "Sparkle/SUErrors.hpp"
+#include "Sparkle/SUStandardVersionComparator.hpp"
+#include "Foundation/FeedText.hpp"
 #include "SparkleTestSupport.hpp"
+#include "TestSupport/LongText.hpp"
 
 namespace {
 
@@ -131,6 +134,46 @@ TEST_F(AlertWindow, OnlyWebLinksOpenTheReleaseNotes) {
     }
 }
 
+// The version the feed offers is shown short, as all text from elsewhere is: a feed may send a
+// version of a kilobyte that the weights read. The explanation is then as short as ever, and
+// each of its lines lies inside its box.
+TEST_F(AlertWindow, TheFoundVersionIsShownShort) {
+    std::string dotted;  // "1.1.1...2", as long as a feed's text may be
+    while (dotted.size() + 1 < Foundation::FeedText::longest) dotted += "1.";
+    dotted += "2";
+    const std::string fortyBytes = dotted.substr(0, 39) + "2";
+    struct Case {
+        std::string version, shown;
+    } cases[] = {
+        {"1.3", "1.3"},
+        {fortyBytes, fortyBytes},
+        {dotted, dotted.substr(0, 40) + "\u2026"},
+    };
+    SPUStandardUserDriver driver(hostBundle("1.2"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.size());
+        ASSERT_TRUE(Sparkle::SUStandardVersionComparator::canRead(c.version));
+        Sparkle::SUAppcastItem found = newer();
+        found.displayVersionString = c.version;
+        driver.showUpdateFound(found);
+        auto w = driver.alertWindow();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->informativeText(),
+                  "Vantrel Zellow " + c.shown + " is now available \u2014 you have 1.2. Its release notes tell what is new.");
+        CoreGraphics::CGContext ctx(w->contentView()->bounds().size);
+        {
+            CoreGraphics::CGContext::CurrentScope scope(&ctx);
+            w->contentView()->displayInCurrentContext();
+        }
+        for (const auto* drawn : ctx.displayList().all<CoreGraphics::Op::Text>())
+            for (const auto& l : CoreGraphics::TextLayout::drawnLines(drawn->text, drawn->box)) {
+                EXPECT_GE(l.bounds.minX(), drawn->box.minX()) << l.text;
+                EXPECT_LE(l.bounds.maxX(), drawn->box.maxX() + 1e-6) << l.text;
+                EXPECT_LE(l.bounds.maxY(), drawn->box.maxY() + 1e-6) << l.text;
+            }
+    }
+}
+
 // A refused redirect as the check tells it: the server's address cut short.
 const std::string refused = "The update feed could not be loaded: the redirect from "
                             "https://updates.example.com/vantrel_zellow/vantrelzellow.xml to "
@@ -149,9 +192,7 @@ TEST_F(AlertWindow, EveryLineOfTheExplanationIsDrawnInsideTheWindow) {
     while (longHost.size() < 188) longHost += ".mirror-of-vantrel-zellow";
     longHost.resize(188);
     longHost += ".example.com";
-    std::string longPart;  // one part of a path, of letters only
-    while (longPart.size() < 96) longPart += "vantrelzellow";
-    longPart.resize(96);
+    const std::string longPart = TestSupport::lettersOnly(96);  // one part of a path
     struct Case {
         std::string explanation, address;
         bool breaksAtSlashes;  // when the address is wider than the line
@@ -258,12 +299,26 @@ TEST_F(AlertWindow, PictureSheet) {
     picture();
     driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError, refused));
     picture();
-    std::string longPart;
-    while (longPart.size() < 96) longPart += "vantrelzellow";
-    longPart.resize(96);
+    const std::string longPart = TestSupport::lettersOnly(96);
     driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError,
                                                 "The update feed could not be loaded: Could not resolve host: updates.example.com "
                                                 "(https://updates.example.com/" + longPart + "/appcast.xml)"));
+    picture();
+    // What a feed's version of a kilobyte or more comes to, and a redirect to an address of a
+    // megabyte.
+    std::string dotted;
+    while (dotted.size() < 1000) dotted += "1.";
+    Sparkle::SUAppcastItem long_ = newer();
+    long_.displayVersionString = dotted + "2";
+    driver.showUpdateFound(long_);
+    picture();
+    driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUAppcastError,
+                                                "The update feed\u2019s version \u201c" + dotted.substr(0, 40) + "\u2026\u201d cannot be read."));
+    picture();
+    driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError,
+                                                "The update feed could not be loaded: The server's answer is too large: a header in it is "
+                                                "longer than the 102400 bytes the network library takes "
+                                                "(https://updates.example.com/vantrel_zellow/vantrelzellow.xml)"));
     picture();
 
     const double scale = 2, gap = 16;

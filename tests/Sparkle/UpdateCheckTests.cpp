@@ -5,6 +5,8 @@
 #include "Sparkle/SPUUpdaterDelegate.hpp"
 #include "Sparkle/SUAppcast.hpp"
 #include "Sparkle/SUErrors.hpp"
+#include "Sparkle/SUStandardVersionComparator.hpp"
+#include "Foundation/FeedText.hpp"
 #include "Dispatch/Clock.hpp"
 #include "SparkleTestSupport.hpp"
 #include "TestSupport/LoopbackServer.hpp"
@@ -99,6 +101,9 @@ TEST_F(UpdateCheck, TellsTheOutcomeOfWhatTheFeedServerAnswers) {
 // check says it cannot read it rather than "up to date"; a readable newer one is still found.
 TEST_F(UpdateCheck, AVersionThatCannotBeReadIsNeverUpToDate) {
     const std::string cannotRead = "error 1002: The update feed\u2019s version \u201c";
+    std::string dotted;  // "1.1.1...2", which the weights would read, of 128 kB
+    while (dotted.size() < (128u << 10)) dotted += "1.";
+    dotted += "2";
     struct Case {
         std::string items;
         std::string told;
@@ -113,6 +118,9 @@ TEST_F(UpdateCheck, AVersionThatCannotBeReadIsNeverUpToDate) {
         {item("1.2") + item("1.1.x"), cannotRead + "1.1.x\u201d cannot be read."},
         {item("1.1") + item("2.0-rc1"), cannotRead + "2.0-rc1\u201d cannot be read."},
         {item(std::string(200, '7') + "x"), cannotRead + std::string(40, '7') + "\u2026\u201d cannot be read."},
+        // Dotted numbers the weights would read, but longer than a feed's text may be.
+        {item(dotted), cannotRead + dotted.substr(0, 40) + "\u2026\u201d cannot be read."},
+        {item("1.3") + item(dotted), cannotRead + dotted.substr(0, 40) + "\u2026\u201d cannot be read."},
         {item("1.3") + item("1.0.0-beta"), "found 1.3"},
         {item("1.2.0") + item("01.1"), "not found 1.2.0"},
     };
@@ -317,20 +325,36 @@ TEST_F(UpdateCheck, TheFeedRedirectsServerKeepsTheCheckOnItsOwnHost) {
 }
 
 // A feed server may answer with an address of any length: the user is told the start of it, in
-// quotes, as other text from elsewhere is.
+// quotes, as other text from elsewhere is; past the length the network library takes, that the
+// server's answer was too large.
 TEST_F(UpdateCheck, AServersLongRedirectIsToldCutShort) {
-    std::string address = "http://x.invalid";
-    for (int i = 0; i < 16000; ++i) address += "/a";
-    LoopbackServer server([&](const std::string&) { return LoopbackServer::response(302, "", "Location: " + address + "\r\n"); });
-    delegate->address = server.url("/feed.xml");
-    testing::internal::CaptureStderr();
-    auto u = updater("1.2");
-    u->checkForUpdates();
-    ASSERT_TRUE(waitForOutcome(*driver));
-    const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(driver->told, std::vector<std::string>{"error 2001: The update feed could not be loaded: the redirect from " +
-                                                     server.url("/feed.xml") + " to \"" + address.substr(0, 40) + "...\" is not followed"});
-    EXPECT_LT(logged.size(), 400u) << "logged whole";
+    const auto address = [](int parts) {
+        std::string a = "http://x.invalid";
+        for (int i = 0; i < parts; ++i) a += "/a";
+        return a;
+    };
+    struct Case {
+        std::string address;
+        std::string told;  // after "the update feed could not be loaded: "
+    } cases[] = {
+        {address(16000), "the redirect from {feed} to \"" + address(16000).substr(0, 40) + "...\" is not followed"},
+        {address(1 << 19), "The server's answer is too large: a header in it is longer than the 102400 bytes the network library "
+                           "takes ({feed})"},
+    };
+    for (const Case& c : cases) {
+        LoopbackServer server([&](const std::string&) { return LoopbackServer::response(302, "", "Location: " + c.address + "\r\n"); });
+        delegate->address = server.url("/feed.xml");
+        std::string told = c.told;
+        told.replace(told.find("{feed}"), 6, *delegate->address);
+        driver->told.clear();
+        testing::internal::CaptureStderr();
+        auto u = updater("1.2");
+        u->checkForUpdates();
+        ASSERT_TRUE(waitForOutcome(*driver));
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(driver->told, std::vector<std::string>{"error 2001: The update feed could not be loaded: " + told});
+        EXPECT_LT(logged.size(), 400u) << "logged whole";
+    }
 }
 
 // The controller the application creates: stopped until told, the updater's delegate the one
@@ -380,6 +404,36 @@ TEST(Appcast, ReadsItemsAndPicksTheNewest) {
     EXPECT_EQ(best->versionString, "1.2") << "1.2 and 1.2.0 weigh the same: the first";
     EXPECT_THROW(Sparkle::SUAppcast::parse(Foundation::Data()), Foundation::NSError);
     EXPECT_FALSE(Sparkle::SUAppcast::parse(Foundation::dataFromString(feed(""))).bestItem());
+}
+
+
+// Every string a feed sends is kept to the feed's bound as it is read, whatever the document
+// holds (a feed may be megabytes): what goes on past it is cut with an ellipsis, so a version so
+// cut cannot be read, and a link so cut is no address at all (the item's other link is not
+// taken instead). Text as long as the bound is kept whole.
+TEST(Appcast, EveryStringAFeedSendsIsBounded) {
+    constexpr std::size_t longest = Foundation::FeedText::longest;
+    std::string dotted;  // a version the weights would read
+    while (dotted.size() < (128u << 10)) dotted += "1.";
+    dotted += "2";
+    const std::string page(128u << 10, 'x'), link = "https://example.com/notes/", fits = link + std::string(longest - link.size(), 'n');
+    const std::string text = feed(
+        "<item><title>" + page + "</title><sparkle:version>" + page + "</sparkle:version><sparkle:shortVersionString>" + dotted +
+        "</sparkle:shortVersionString><sparkle:releaseNotesLink>" + link + page + "</sparkle:releaseNotesLink><link>" + link +
+        "</link><description>" + page + "</description></item>" +
+        item("1.3", "<sparkle:releaseNotesLink>" + fits + "</sparkle:releaseNotesLink>"));
+    const auto appcast = Sparkle::SUAppcast::parse(Foundation::dataFromString(text));
+    ASSERT_EQ(appcast.items().size(), 2u);
+    const auto& cut = appcast.items()[0];
+    const std::string ellipsis = "\u2026";
+    EXPECT_EQ(cut.title, std::string(longest, 'x') + ellipsis);
+    EXPECT_EQ(cut.versionString, std::string(longest, 'x') + ellipsis);
+    EXPECT_EQ(cut.displayVersionString, dotted.substr(0, longest) + ellipsis);
+    EXPECT_FALSE(Sparkle::SUStandardVersionComparator::canRead(cut.displayVersionString));
+    EXPECT_FALSE(cut.releaseNotesURL) << "a link cut short";
+    const auto& whole = appcast.items()[1];
+    ASSERT_TRUE(whole.releaseNotesURL);
+    EXPECT_EQ(whole.releaseNotesURL->absoluteString(), fits);
 }
 
 }  // namespace
