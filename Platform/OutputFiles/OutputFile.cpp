@@ -237,11 +237,22 @@ private:
 void writeOver(int fd, StagedFile& staged, const std::string& shown) {
     const WriteLock lock(fd);
     const detail::EndingSignalsWait wait;
-    makeSureOfRoom(fd, sizeOf(staged.fd(), shown), shown);
-    // The new content is on disk before the old one is touched: a copy cut short by a power loss
-    // still finds it there.
-    flush(staged.fd(), shown);
-    requireStillNamed(staged, shown);
+    // Room reserved past the file's end for content that never comes is given back, by cutting
+    // the file at the length it has then: else it would hold the new content's blocks for nothing.
+    const auto giveBackRoom = [fd] {
+        struct stat now;
+        if (::fstat(fd, &now) == 0) (void)detail::seams.cut(fd, now.st_size);
+    };
+    try {
+        makeSureOfRoom(fd, sizeOf(staged.fd(), shown), shown);
+        // The new content is on disk before the old one is touched: a copy cut short by a power
+        // loss still finds it there.
+        flush(staged.fd(), shown);
+        requireStillNamed(staged, shown);
+    } catch (...) {
+        giveBackRoom();
+        throw;
+    }
     if (!staged.keepOnEnding(shown)) detail::awaitTheEnd();
     detail::seams.writingOver(fd);
     Progress progress;
@@ -249,7 +260,10 @@ void writeOver(int fd, StagedFile& staged, const std::string& shown) {
     if (error == 0 || (progress.written == 0 && !progress.cutting)) {
         // Whole, or nothing written: the file holds one content or the other.
         if (!staged.removeOnEnding()) detail::awaitTheEnd();
-        if (error != 0) throw cannotWrite(shown, error);
+        if (error != 0) {
+            giveBackRoom();
+            throw cannotWrite(shown, error);
+        }
         return;
     }
     if (progress.written > 0) (void)detail::seams.cut(fd, progress.written);

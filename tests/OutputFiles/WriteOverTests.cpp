@@ -248,6 +248,16 @@ INSTANTIATE_TEST_SUITE_P(Disks, RoomToWriteOver, testing::ValuesIn(roomCases), c
 
 namespace {
 
+// Whether the file system reserves room ahead of a file's end, tried on `probe`.
+bool reservesRoom(const std::string& probe) {
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool reserves = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return reserves;
+}
+
 // The blocks the file holds as writing over it begins.
 struct Held {
     static inline off_t bytes = -1;
@@ -263,14 +273,7 @@ struct Held {
 // that nobody who writes meanwhile can take it; and the file ends at the new content's length,
 // shorter or longer than the old.
 TEST_F(OutputFileTest, TheRoomReservedStaysTheFilesWhileItIsWrittenOver) {
-    {
-        const std::string probe = write("probe.bin", "");
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CLOEXEC);
-        const bool reserves = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
-        ::close(fd);
-        std::filesystem::remove(probe);
-        if (!reserves) GTEST_SKIP() << "the file system here reserves no room";
-    }
+    if (!reservesRoom(path("probe.bin"))) GTEST_SKIP() << "the file system here reserves no room";
     const SwappedSeam writingOver(&OutputFiles::detail::Seams::writingOver, &Held::record);
     for (const auto& [oldSize, newSize] : {std::pair{std::size_t(4096), std::size_t(1 << 20)}, std::pair{std::size_t(1 << 20), std::size_t(4096)}}) {
         SCOPED_TRACE(std::to_string(oldSize) + " bytes written over with " + std::to_string(newSize));
@@ -285,3 +288,60 @@ TEST_F(OutputFileTest, TheRoomReservedStaysTheFilesWhileItIsWrittenOver) {
         std::filesystem::remove(path("other.bin"));
     }
 }
+
+namespace {
+
+// A write over the file that fails before its first byte is in: the staged copy's flush, or
+// the first write.
+struct UnwrittenCase {
+    const char* name;
+    bool flushFails;
+};
+
+void PrintTo(const UnwrittenCase& c, std::ostream* out) { printName(c, out); }
+
+const UnwrittenCase unwrittenCases[] = {
+    {"the staged copy's flush failing", true},
+    {"the first write failing", false},
+};
+
+struct Failing {
+    static int flush(int) {
+        errno = EIO;
+        return -1;
+    }
+    static ssize_t writeAt(int, const void*, size_t, off_t) {
+        errno = EIO;
+        return -1;
+    }
+};
+
+off_t blocksOf(const std::string& file) {
+    struct stat info;
+    return ::stat(file.c_str(), &info) == 0 ? off_t(info.st_blocks) : -1;
+}
+
+}  // namespace
+
+class AWriteOverThatNeverBegins : public OutputFileTest, public testing::WithParamInterface<UnwrittenCase> {};
+
+// Room is reserved for the new content before the file is touched; where none of it goes in,
+// the room goes back with the old content, rather than the file holding the new content's
+// blocks past its end for good.
+TEST_P(AWriteOverThatNeverBegins, GivesBackTheRoomItReserved) {
+    if (!reservesRoom(path("probe.bin"))) GTEST_SKIP() << "the file system here reserves no room";
+    const std::string old = noise(4096, 1);
+    const std::string file = write("out.bin", old);
+    ASSERT_EQ(::link(file.c_str(), path("other.bin").c_str()), 0);
+    const off_t before = blocksOf(file);
+    {
+        const SwappedSeam flush(&OutputFiles::detail::Seams::flush, GetParam().flushFails ? &Failing::flush : OutputFiles::detail::seams.flush);
+        const SwappedSeam writeAt(&OutputFiles::detail::Seams::writeAt,
+                                  GetParam().flushFails ? OutputFiles::detail::seams.writeAt : &Failing::writeAt);
+        EXPECT_THROW(OutputFile::writeText(file, noise(4 << 20, 2)), OutputFile::CannotWrite);
+    }
+    EXPECT_TRUE(contentsOf(file) == old);
+    EXPECT_EQ(blocksOf(file), before) << "the file holds blocks reserved for content it never got";
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, AWriteOverThatNeverBegins, testing::ValuesIn(unwrittenCases), caseName<UnwrittenCase>);
