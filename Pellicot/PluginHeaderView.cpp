@@ -2,6 +2,7 @@
 
 #include "AppKit/NSWorkspace.hpp"
 #include "Foundation/Locale.hpp"
+#include "Foundation/QuotedText.hpp"
 #include "Foundation/Strings.hpp"
 #include "Pellicot/CustomFontModifier.hpp"
 #include "Pellicot/KitColor.hpp"
@@ -65,8 +66,10 @@ SwiftUI::AnyView PluginHeaderView::body() const {
     AnyView versionOrUpdate;
     if (updateDetails) {
         auto url = appUpdateURL;
+        // A feed's version may be a kilobyte long: quoted short, as the update alert does.
+        const std::string version = Foundation::shortenedText(updateDetails->newVersion);
         versionOrUpdate = AnyView(Button([url] { AppKit::NSWorkspace::shared().open(url); },
-                                         AnyView(Text(Foundation::uppercased(updateDetails->newVersion + " Available")))))
+                                         AnyView(Text(Foundation::uppercased(version + " Available")))))
                               .buttonStyle(UpdateButtonStyle());
     } else {
         versionOrUpdate = pelliFont(Text(pluginVersion), font, 13).foregroundColor(Color(KitColor::versionInfo()));

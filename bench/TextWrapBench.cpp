@@ -1,7 +1,7 @@
 // What wrapping a text from outside costs, in every shape a server or a feed may send: an
-// address far wider than its line, one long word, a long dotted number, and many short
-// addresses. The time should grow with the text's length, no faster: each shape's fitted
-// complexity is N, its time per byte about the same at every length.
+// address far wider than its line, one long word, a long dotted number, many short addresses,
+// and many short paragraphs. The time should grow with the text's length, no faster: each
+// shape's fitted complexity is N, its time per byte about the same at every length.
 #include <benchmark/benchmark.h>
 
 #include <pango/pango.h>
@@ -44,6 +44,13 @@ std::string manyAddresses(long count) {
     return text;
 }
 
+// `count` lines, each a paragraph of its own.
+std::string manyParagraphs(long count) {
+    std::string text;
+    for (long i = 0; i < count; ++i) text += "Mirror m" + std::to_string(i % 10) + ".example.com answered 503.\n";
+    return text;
+}
+
 void wrap(benchmark::State& state, const std::string& message) {
     const AttributedText text(message, Font::system(11));
     // A width of its own each time (pango counts 1/1024 point), so that no measurement is
@@ -71,9 +78,13 @@ BENCHMARK(BM_WrapALongDottedNumber)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000
 void BM_WrapManyShortAddresses(benchmark::State& state) { wrap(state, manyAddresses(state.range(0))); }
 BENCHMARK(BM_WrapManyShortAddresses)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// The part of the last that is pango's own and no layout avoids: finding where the text may
-// break, once. Pango 1.50 goes back over a run of "name.name/" pieces as far as the last end
-// of a sentence for each of them, so this grows faster than the text.
+void BM_WrapManyShortParagraphs(benchmark::State& state) { wrap(state, manyParagraphs(state.range(0))); }
+BENCHMARK(BM_WrapManyShortParagraphs)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Why a long text is laid out a window at a time: pango finding where a whole paragraph of
+// many short addresses may break, once. Pango 1.50 goes back over a run of "name.name/"
+// pieces as far as the last end of a sentence for each of them, so this grows faster than
+// the text.
 void BM_PangoFindsTheBreaksOfManyShortAddresses(benchmark::State& state) {
     const std::string text = manyAddresses(state.range(0));
     const int characters = int(g_utf8_strlen(text.c_str(), long(text.size())));

@@ -438,29 +438,27 @@ public:
             cairo_scale(cr_, 1, -1);
         }
         std::lock_guard g(TextEngine::lock());
-        PangoLayout* layout = TextEngine::sharedLayout(o.text, box.width());
-        double dx = TextEngine::alignmentOffset(layout, o.text, box.width());
+        const auto layout = TextEngine::sharedLayout(o.text, box.width());
+        const double dx = TextEngine::alignmentOffset(*layout, o.text, box.width());
         if (o.text.paragraph.lineBreakMode == LineBreakMode::byClipping && box.width() > 0 && box.height() > 0) {
             cairo_rectangle(cr_, box.minX(), box.minY(), box.width(), box.height());
             cairo_clip(cr_);
         }
         bool group = o.state.alpha < 1 || o.state.operation != CompositingOperation::sourceOver;
         if (group) cairo_push_group(cr_);
-        cairo_move_to(cr_, box.minX() + dx, box.minY());
-        pango_cairo_show_layout(cr_, layout);
+        layout->draw(cr_, box.minX() + dx, box.minY());
         if (group) {
             cairo_pop_group_to_source(cr_);
             cairo_set_operator(cr_, cairoOperator(o.state.operation));
             if (unbounded(o.state.operation)) {
                 PangoRectangle ink;
-                pango_layout_get_extents(layout, &ink, nullptr);
+                layout->extents(&ink, nullptr);
                 cairo_rectangle(cr_, box.minX() + dx + double(ink.x) / PANGO_SCALE, box.minY() + double(ink.y) / PANGO_SCALE,
                                 double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE);
                 cairo_clip(cr_);
             }
             cairo_paint_with_alpha(cr_, o.state.alpha);
         }
-        g_object_unref(layout);
         end();
     }
     void operator()(const Op::BeginLayer& o) {

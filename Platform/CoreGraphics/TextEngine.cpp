@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,20 +25,27 @@ PangoFontMap* fontMap() {
 }
 
 // Metrics are unhinted and glyph positions unrounded, so a layout measures the same at
-// every scale it is later drawn at.
-PangoContext* context() {
-    static PangoContext* ctx = [] {
-        PangoContext* c = pango_font_map_create_context(fontMap());
-        cairo_font_options_t* opts = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(c, opts);
-        cairo_font_options_destroy(opts);
-        pango_context_set_round_glyph_positions(c, FALSE);
-        return c;
-    }();
-    return ctx;
+// every scale it is later drawn at. `direction`: the one a layout starts from. A layout finds
+// each paragraph's in its text, from pango's default (weak left to right); a part of a long
+// text is given its paragraph's.
+PangoContext* newContext(PangoDirection direction) {
+    PangoContext* c = pango_font_map_create_context(fontMap());
+    cairo_font_options_t* opts = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(c, opts);
+    cairo_font_options_destroy(opts);
+    pango_context_set_round_glyph_positions(c, FALSE);
+    pango_context_set_base_dir(c, direction);
+    return c;
+}
+
+PangoContext* context(PangoDirection direction = PANGO_DIRECTION_WEAK_LTR) {
+    static PangoContext* const weak = newContext(PANGO_DIRECTION_WEAK_LTR);
+    static PangoContext* const ltr = newContext(PANGO_DIRECTION_LTR);
+    static PangoContext* const rtl = newContext(PANGO_DIRECTION_RTL);
+    return direction == PANGO_DIRECTION_RTL ? rtl : direction == PANGO_DIRECTION_LTR ? ltr : weak;
 }
 
 PangoWeight systemWeight(FontWeight w) {
@@ -85,21 +94,36 @@ std::vector<Address> addresses(const std::string& s) {
     return found;
 }
 
-// The attributes of a layout, handed to pango in the order of where they start: pango looks
-// for the place of an attribute added out of order from the start of its list, so a text of
-// many addresses would cost its length times their number.
+// Pango's copy of a text: as far as its first NUL, each byte that is no UTF-8 made 0xFF, so
+// that a part of it is handed to pango as it is.
+std::string asPangoKeepsIt(std::string s) {
+    s.resize(std::strlen(s.c_str()));
+    const gchar* bad = nullptr;
+    for (std::size_t at = 0; !g_utf8_validate(s.data() + at, gssize(s.size() - at), &bad);) {
+        at = std::size_t(bad - s.data());
+        s[at++] = '\xFF';
+    }
+    return s;
+}
+
+bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The attributes of a layout of the text's bytes [from, to), given where they lie in the text
+// and handed to pango in the order of where they start: pango looks for the place of an
+// attribute added out of order from the start of its list, so a text of many addresses would
+// cost its length times their number.
 class Attributes {
 public:
-    Attributes() = default;
+    Attributes(std::size_t from, std::size_t to) : from_(from), to_(to) {}
     Attributes(const Attributes&) = delete;
     Attributes& operator=(const Attributes&) = delete;
     ~Attributes() {
         for (PangoAttribute* a : all_) pango_attribute_destroy(a);
     }
-    // Takes `a` for the bytes [from, to).
+    // Takes `a` for the bytes [from, to) of the text, as far as they are the layout's.
     void add(PangoAttribute* a, std::size_t from, std::size_t to) {
-        a->start_index = guint(from);
-        a->end_index = guint(to);
+        a->start_index = guint(std::clamp(from, from_, to_) - from_);
+        a->end_index = guint(std::clamp(to, from_, to_) - from_);
         all_.push_back(a);
     }
     // A list of them all, in order of their start. Caller unrefs.
@@ -112,6 +136,7 @@ public:
     }
 
 private:
+    std::size_t from_, to_;
     std::vector<PangoAttribute*> all_;
 };
 
@@ -121,14 +146,19 @@ private:
 // '/' where one comes soon, where no shaping joins the characters either side, and else where
 // pango may break a word (so a word or a number of any length is cut too, its characters
 // shaped apart only there). An attribute that moves nothing, rise 0, is what tells pango to
-// start an item. Texts up to longText bytes, every label and message, stay as they are. `s` is
-// pango's copy of the text.
-void keepItemsShort(Attributes& attrs, std::string_view s) {
-    constexpr std::size_t longText = 1024, shortItem = 256;
-    if (s.size() <= longText) return;
-    std::vector<PangoLogAttr> breaks;
+// start an item. Texts up to longText bytes, every label and message, stay as they are.
+struct Items {
+    std::vector<std::size_t> bounds;  // where each item starts, and the text's end; none: one item
     bool cutInsideAWord = false;
+};
+
+Items shortItems(std::string_view s) {
+    constexpr std::size_t longText = 1024, shortItem = 256;
+    Items items;
+    if (s.size() <= longText) return items;
+    std::vector<PangoLogAttr> breaks;
     for (std::size_t from = 0; from < s.size();) {
+        items.bounds.push_back(from);
         std::size_t to = s.size();
         if (s.size() - from > shortItem) {
             // Looked for in a window of the text only, so that a word of any length is gone
@@ -142,7 +172,7 @@ void keepItemsShort(Attributes& attrs, std::string_view s) {
                 // characters around it; failing one (a window of marks on one letter), the
                 // window's end. Both on a whole character.
                 const auto whole = [&](std::size_t at) {
-                    while (at > from && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+                    while (at > from && continues(s[at])) --at;
                     return at;
                 };
                 const std::size_t at = whole(look), last = end == s.size() ? end : whole(end);
@@ -157,16 +187,25 @@ void keepItemsShort(Attributes& attrs, std::string_view s) {
                         to = std::size_t(p - s.data());
                         break;
                     }
-                cutInsideAWord = true;
+                items.cutInsideAWord = true;
             }
         }
-        attrs.add(pango_attr_rise_new(0), from, to);
         from = to;
     }
-    // Pango adds the hyphen of a line that ends where an item does without measuring it, so a
-    // word cut into items breaks without one, as an address does. One attribute for the whole
-    // text, since pango goes over the paragraph for each.
-    if (cutInsideAWord) attrs.add(pango_attr_insert_hyphens_new(FALSE), 0, s.size());
+    items.bounds.push_back(s.size());
+    return items;
+}
+
+// Tells pango where the items of the layout's bytes [from, to) start. Pango adds the hyphen of
+// a line that ends where an item does without measuring it, so a word cut into items breaks
+// without one, as an address does: one attribute for the whole layout, since pango goes over
+// the paragraph for each.
+void addItems(Attributes& attrs, const Items& items, std::size_t from, std::size_t to) {
+    if (items.bounds.empty()) return;
+    auto it = std::upper_bound(items.bounds.begin(), items.bounds.end(), from);
+    if (it != items.bounds.begin()) --it;
+    for (; it + 1 < items.bounds.end() && *it < to; ++it) attrs.add(pango_attr_rise_new(0), *it, *(it + 1));
+    if (items.cutInsideAWord) attrs.add(pango_attr_insert_hyphens_new(FALSE), from, to);
 }
 
 // Where the text's characters end, by byte, laid out on one line per paragraph: the advance of
@@ -192,6 +231,32 @@ std::vector<std::int64_t> advancesByByte(PangoLayout* layout, const char* s, std
     return at;
 }
 
+// What a layout of the bytes [from, to) of the text, on one line per paragraph, tells of the
+// width of a stretch of them and of where a line may break. Of what lies at `trusted` or after
+// it, it may tell otherwise than a layout of the whole text would.
+class Part {
+public:
+    Part(PangoLayout* layout, std::size_t from, std::size_t to, std::size_t trusted)
+        : from(from), to(to), trusted(trusted), text_(pango_layout_get_text(layout)),
+          breaks_(pango_layout_get_log_attrs_readonly(layout, &count_)), at_(advancesByByte(layout, text_, to - from)) {}
+    std::int64_t width(std::size_t a, std::size_t b) const { return at_[b - from] - at_[a - from]; }
+    // Whether a line may break before byte `index` of the text. Asked forward only: breaks are
+    // by character, the text by byte, counted along.
+    bool breaksBefore(std::size_t index) {
+        for (index -= from; byte_ < index; ++character_) byte_ = std::size_t(g_utf8_next_char(text_ + byte_) - text_);
+        return character_ < count_ && breaks_[character_].is_line_break;
+    }
+    const std::size_t from, to, trusted;
+
+private:
+    const char* text_;
+    int count_ = 0;
+    const PangoLogAttr* breaks_;
+    std::vector<std::int64_t> at_;
+    std::size_t byte_ = 0;
+    long character_ = 0;
+};
+
 // An address broken over two lines is hard to read and to copy: wrapped text keeps each one
 // whole on a line where it fits. One wider than the line breaks only after a '/' of its path
 // (the scheme stays with its host), and a part of it wider still breaks wherever text may,
@@ -200,47 +265,396 @@ std::vector<std::int64_t> advancesByByte(PangoLayout* layout, const char* s, std
 // past them, the rest breaks wherever text may, since pango goes over the paragraph from its
 // start for each piece and each address. Widths come from the text laid out on one line, each
 // address measured by its own glyphs: in a right-to-left paragraph the cursor positions around
-// an address need not be its ends. `layout` holds the text and its fonts, not yet a width.
-void keepAddressesReadable(PangoLayout* layout, Attributes& attrs, const std::string& s, int lineWidth) {
-    const auto found = addresses(s);
-    if (found.empty()) return;
-    int count = 0;
-    const PangoLogAttr* breaks = pango_layout_get_log_attrs_readonly(layout, &count);
-    // Pango's copy of the text, as long as `s` with any byte that is no UTF-8 replaced.
-    const char* text = pango_layout_get_text(layout);
-    const auto at = advancesByByte(layout, text, s.size());
-    // Breaks are by character, the text by byte: counted along, forward only.
-    std::size_t byte = 0;
-    long character = 0;
-    auto breaksBefore = [&](std::size_t index) {
-        for (; byte < index; ++character) byte = std::size_t(g_utf8_next_char(text + byte) - text);
-        return character < count && breaks[character].is_line_break;
-    };
-    int pieces = 0, looked = 0;
-    auto keepTogetherIfItFits = [&](std::size_t from, std::size_t to) {
-        if (at[to] - at[from] > lineWidth) return false;
-        attrs.add(pango_attr_allow_breaks_new(FALSE), from, to);
-        ++pieces;
-        return true;
-    };
-    for (const auto& address : found) {
-        if (pieces >= TextEngine::mostAddressPieces || ++looked > TextEngine::mostAddressPieces) break;
-        attrs.add(pango_attr_insert_hyphens_new(FALSE), address.from, address.to);
-        if (keepTogetherIfItFits(address.from, address.to)) continue;
-        std::size_t part = address.from;
-        for (std::size_t slash = s.find('/', address.host + 1);
-             slash != std::string::npos && slash + 1 < address.to && pieces < TextEngine::mostAddressPieces; slash = s.find('/', slash + 1)) {
-            if (!breaksBefore(slash + 1)) continue;
-            keepTogetherIfItFits(part, slash + 1);
-            part = slash + 1;
+// an address need not be its ends.
+//
+// Decided in the order of the text, as far as the part of it laid out tells; the rest when the
+// next part is. What is judged from a part holds for the whole text, but for a stretch that
+// reaches into what the part cannot tell: one that begins in the part's first half is longer
+// than a line holds, so it is not kept together; a later one waits for the next part.
+class AddressPieces {
+public:
+    // Of `s` when `wanted`, else of nothing.
+    AddressPieces(const std::string& s, int lineWidth, bool wanted)
+        : s_(s), found_(wanted ? addresses(s) : std::vector<Address>{}), lineWidth_(lineWidth) {}
+    // Whether anything before byte `to` is still to be decided.
+    bool waitsBefore(std::size_t to) const { return !done_ && next_ < found_.size() && (inParts_ || found_[next_].from < to); }
+    // Decides what `part` tells. Returns where the first stretch it leaves undecided starts:
+    // no line that ends before it depends on what is undecided.
+    std::size_t decide(Part& part) {
+        const std::size_t half = part.from + (part.to - part.from) / 2;
+        const auto waitFor = [&](std::size_t from) { return from >= half ? from : part.trusted; };
+        while (!done_ && next_ < found_.size()) {
+            const Address& a = found_[next_];
+            if (!inParts_) {
+                if (pieces_ >= TextEngine::mostAddressPieces) break;
+                if (a.from >= part.trusted || (a.to > part.trusted && a.from >= half)) return a.from;
+                if (++looked_ > TextEngine::mostAddressPieces) break;
+                decided_.push_back({PANGO_ATTR_INSERT_HYPHENS, a.from, a.to});
+                if (keepTogetherIfItFits(part, a.from, a.to)) {
+                    ++next_;
+                    continue;
+                }
+                inParts_ = true;
+                piece_ = a.from;
+                slash_ = a.host + 1;
+            }
+            for (std::size_t slash = s_.find('/', slash_);
+                 slash != std::string::npos && slash + 1 < a.to && pieces_ < TextEngine::mostAddressPieces; slash = s_.find('/', slash + 1)) {
+                slash_ = slash;
+                if (slash + 1 >= part.trusted) return waitFor(piece_);
+                if (slash + 1 <= part.from || !part.breaksBefore(slash + 1)) continue;
+                keepTogetherIfItFits(part, piece_, slash + 1);
+                piece_ = slash + 1;
+            }
+            if (pieces_ < TextEngine::mostAddressPieces) {
+                if (a.to > part.trusted) {
+                    slash_ = a.to;
+                    return waitFor(piece_);
+                }
+                keepTogetherIfItFits(part, piece_, a.to);
+            }
+            inParts_ = false;
+            ++next_;
         }
-        if (pieces < TextEngine::mostAddressPieces) keepTogetherIfItFits(part, address.to);
+        done_ = true;
+        return part.trusted;
     }
-    PangoAttrList* kept = attrs.list();
-    pango_layout_set_attributes(layout, kept);
-    pango_attr_list_unref(kept);
+    // What was decided: bytes [from, to) of the text whose breaks add no hyphen, or that break
+    // nowhere inside.
+    struct Stretch {
+        PangoAttrType kind;
+        std::size_t from, to;
+    };
+    const std::vector<Stretch>& decided() const { return decided_; }
+
+private:
+    bool keepTogetherIfItFits(const Part& part, std::size_t from, std::size_t to) {
+        if (from < part.from || to > part.trusted || part.width(from, to) > lineWidth_) return false;
+        decided_.push_back({PANGO_ATTR_ALLOW_BREAKS, from, to});
+        ++pieces_;
+        return true;
+    }
+
+    const std::string& s_;
+    const std::vector<Address> found_;
+    const int lineWidth_;
+    std::vector<Stretch> decided_;
+    std::size_t next_ = 0;  // the address being decided
+    bool inParts_ = false, done_ = false;
+    std::size_t piece_ = 0, slash_ = 0;  // in its parts: where the next piece starts, where to look for a '/'
+    int pieces_ = 0, looked_ = 0;
+};
+
+// Pango reads the first characters of a layout without those before them: it breaks after a
+// '.' or '/' that goes on a number, or after a hyphen in a Hebrew word, where it would not in
+// the whole text. Where a layout starts inside a paragraph at `from`, such breaks are taken
+// away, found by reading them with a few characters before them.
+void keepBreaksOfTheWholeText(Attributes& attrs, std::string_view s, std::size_t paragraphStart, std::size_t from, std::size_t to) {
+    constexpr std::size_t around = 32;
+    std::size_t before = from - std::min(around, from - paragraphStart), end = std::min(to, from + around);
+    while (continues(s[before])) ++before;
+    while (end < s.size() && continues(s[end])) --end;
+    const auto breaks = [&](std::size_t at) {
+        const int characters = int(g_utf8_strlen(s.data() + at, gssize(end - at)));
+        std::vector<PangoLogAttr> found(std::size_t(characters) + 1);
+        pango_get_log_attrs(s.data() + at, int(end - at), -1, pango_language_get_default(), found.data(), characters + 1);
+        return found;
+    };
+    const auto inText = breaks(before), inLayout = breaks(from);
+    const std::size_t skipped = std::size_t(g_utf8_strlen(s.data() + before, gssize(from - before)));
+    const char* p = s.data() + from;
+    for (std::size_t i = 1; i + 1 < inLayout.size(); ++i) {
+        const char* previous = p;
+        p = g_utf8_next_char(p);
+        if (inLayout[i].is_line_break && !inText[skipped + i].is_line_break)
+            attrs.add(pango_attr_allow_breaks_new(FALSE), std::size_t(previous - s.data()), std::size_t(g_utf8_next_char(p) - s.data()));
+    }
+}
+
+// A paragraph of the text: its bytes [start, end), then its separator up to next.
+struct Paragraph {
+    std::size_t start, end, next;
+};
+
+Paragraph paragraphAt(std::string_view s, std::size_t start) {
+    int end = 0, next = 0;
+    pango_find_paragraph_boundary(s.data() + start, int(s.size() - start), &end, &next);
+    return {start, start + std::size_t(end), start + std::size_t(next)};
+}
+
+// The direction pango gives a paragraph: that of its first strong character, or else
+// `before`, the one it gave the paragraph before. Found as pango's layouts find it, by a
+// function it keeps for them while it tells others to use another.
+PangoDirection directionOf(std::string_view s, std::size_t from, std::size_t to, PangoDirection before) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const PangoDirection found = pango_find_base_dir(s.data() + from, int(to - from));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return found == PANGO_DIRECTION_NEUTRAL ? before : found;
+}
+
+bool rightToLeft(PangoDirection d) { return d == PANGO_DIRECTION_RTL || d == PANGO_DIRECTION_WEAK_RTL; }
+
+// Makes the layouts of one text for one width.
+class LayoutMaker {
+public:
+    LayoutMaker(const AttributedText& text, double width)
+        : text_(text), s_(asPangoKeepsIt(text.string())), width_(TextEngine::layoutWidth(text, width)),
+          wraps_(width_ >= 0 && (text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping ||
+                                 text.paragraph.lineBreakMode == LineBreakMode::byCharWrapping)),
+          items_(wraps_ ? shortItems(s_) : Items{}),
+          addresses_(s_, width_, wraps_ && text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping) {
+        std::size_t start = 0;
+        for (const auto& run : text.runs) {
+            runStarts_.push_back(start);
+            start += run.text.size();
+        }
+    }
+
+    // One layout of the whole text, as pango lays it out.
+    StackedLayout whole() {
+        StackedLayout out;
+        std::size_t settled = 0;
+        PangoLayout* all = layout(0, s_.size(), std::nullopt, 0, s_.size(), settled);
+        out.add(all, pango_layout_get_line_count(all), 0);
+        return out;
+    }
+
+    // The same lines, from layouts of at most `window` bytes of one paragraph, or of whole
+    // paragraphs. Each keeps the lines that are the whole layout's: those that end before what
+    // the layout cannot tell as the whole would (the last few characters before a cut, where
+    // pango looks ahead, and what the addresses' pieces leave undecided), as the line after
+    // them must too, since a line ends where the next thing it could hold does not fit. The
+    // next layout starts where the first line not kept does.
+    StackedLayout inWindows(std::size_t window) {
+        constexpr std::size_t lookAhead = 64;
+        StackedLayout out;
+        const std::size_t size = s_.size();
+        // Pango gives a paragraph without a strong character the direction of the one before,
+        // the first that of the first strong character in the text.
+        PangoDirection before = directionOf(s_, 0, size, PANGO_DIRECTION_WEAK_LTR);
+        Paragraph paragraph = paragraphAt(s_, 0);
+        std::optional<PangoDirection> direction;  // the paragraph's, once needed
+        int y = 0;
+        for (std::size_t start = 0; start < size;) {
+            while (start >= paragraph.next) {
+                before = direction ? *direction : directionOf(s_, paragraph.start, paragraph.end, before);
+                paragraph = paragraphAt(s_, paragraph.next);
+                direction.reset();
+            }
+            // Whole paragraphs, as many as fit, where pango finds the same directions in them
+            // as in the whole text.
+            std::size_t end = start;
+            if (start == paragraph.start) {
+                for (Paragraph p = paragraph; p.next <= start + window && end < size; p = paragraphAt(s_, p.next)) end = p.next;
+                if (end > start && rightToLeft(directionOf(s_, start, end, PANGO_DIRECTION_WEAK_LTR)) != rightToLeft(before))
+                    end = start;
+            }
+            std::optional<PangoDirection> given;
+            std::size_t trusted = end;
+            if (end == start) {
+                if (!direction) direction = directionOf(s_, paragraph.start, paragraph.end, before);
+                given = direction;
+                end = std::min(paragraph.next, start + window);
+                while (end < size && continues(s_[end])) --end;
+                trusted = end == paragraph.next || end == size ? end : end - lookAhead;
+            }
+            std::size_t settled = trusted;
+            PangoLayout* part = layout(start, end, given, paragraph.start, trusted, settled);
+
+            std::vector<std::size_t> starts;
+            std::vector<int> tops;
+            int bottom = 0;
+            PangoLayoutIter* it = pango_layout_get_iter(part);
+            do {
+                PangoRectangle logical;
+                pango_layout_iter_get_line_extents(it, nullptr, &logical);
+                starts.push_back(start + std::size_t(pango_layout_iter_get_line_readonly(it)->start_index));
+                tops.push_back(logical.y);
+                bottom = logical.y + logical.height;
+            } while (pango_layout_iter_next_line(it));
+            pango_layout_iter_free(it);
+
+            const int lines = int(starts.size());
+            int kept = lines;
+            if (end < size) {
+                const std::size_t unsure = std::min(trusted, settled);
+                kept = 0;
+                while (kept + 1 < lines && (kept + 2 < lines ? starts[std::size_t(kept) + 2] : end) <= unsure) ++kept;
+                // A line longer than a window is cut at the window's end.
+                kept = std::max(kept, 1);
+            }
+            out.add(part, kept, y);
+            y += kept < lines ? tops[std::size_t(kept)] : bottom;
+            start = kept < lines ? starts[std::size_t(kept)] : end;
+        }
+        return out;
+    }
+
+    bool wraps() const { return wraps_; }
+    std::size_t size() const { return s_.size(); }
+
+private:
+    // A layout of the bytes [from, to) of the text: of a part of one paragraph in the given
+    // direction, else finding each paragraph's. `trusted`: where it may tell otherwise than
+    // the whole; `settled` becomes where the first address piece it leaves undecided starts.
+    PangoLayout* layout(std::size_t from, std::size_t to, std::optional<PangoDirection> direction, std::size_t paragraphStart,
+                        std::size_t trusted, std::size_t& settled) {
+        PangoLayout* layout = pango_layout_new(context(direction.value_or(PANGO_DIRECTION_WEAK_LTR)));
+        if (direction) pango_layout_set_auto_dir(layout, FALSE);
+        pango_layout_set_text(layout, s_.data() + from, int(to - from));
+
+        Attributes attrs(from, to);
+        const auto first = std::upper_bound(runStarts_.begin(), runStarts_.end(), from);
+        for (std::size_t r = from == 0 ? 0 : std::size_t(first - runStarts_.begin()) - 1; r < text_.runs.size() && runStarts_[r] <= to; ++r) {
+            const TextRun& run = text_.runs[r];
+            const std::size_t start = runStarts_[r], end = start + run.text.size();
+            auto add = [&](PangoAttribute* a) { attrs.add(a, start, end); };
+            PangoFontDescription* d = TextEngine::describe(run.font);
+            add(pango_attr_font_desc_new(d));
+            pango_font_description_free(d);
+            auto c = run.color.displayColor();
+            add(pango_attr_foreground_new(channel(c.r), channel(c.g), channel(c.b)));
+            // Pango reads an alpha of 0 as "not set", which draws opaque: the least it takes is
+            // still invisible once drawn.
+            add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.a))));
+            if (run.background) {
+                auto b = run.background->displayColor();
+                add(pango_attr_background_new(channel(b.r), channel(b.g), channel(b.b)));
+                add(pango_attr_background_alpha_new(std::max<guint16>(1, channel(b.a))));
+            }
+        }
+        addItems(attrs, items_, from, to);
+        if (from > paragraphStart) keepBreaksOfTheWholeText(attrs, s_, paragraphStart, from, to);
+        PangoAttrList* list = attrs.list();
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+        if (!text_.runs.empty()) {
+            // Line height of an empty text follows its font.
+            PangoFontDescription* d = TextEngine::describe(text_.runs.front().font);
+            pango_layout_set_font_description(layout, d);
+            pango_font_description_free(d);
+        }
+        if (addresses_.waitsBefore(to)) {
+            Part part(layout, from, to, trusted);
+            settled = addresses_.decide(part);
+        }
+        bool decided = false;
+        for (const auto& stretch : addresses_.decided()) {
+            // A stretch kept together holds no line's start, nor so a layout's.
+            const bool here = stretch.kind == PANGO_ATTR_ALLOW_BREAKS ? stretch.from >= from && stretch.from < to
+                                                                      : stretch.from < to && stretch.to > from;
+            if (!here) continue;
+            attrs.add(stretch.kind == PANGO_ATTR_ALLOW_BREAKS ? pango_attr_allow_breaks_new(FALSE) : pango_attr_insert_hyphens_new(FALSE),
+                      stretch.from, stretch.to);
+            decided = true;
+        }
+        if (decided) {
+            PangoAttrList* kept = attrs.list();
+            pango_layout_set_attributes(layout, kept);
+            pango_attr_list_unref(kept);
+        }
+
+        const auto& p = text_.paragraph;
+        PangoAlignment alignment = PANGO_ALIGN_LEFT;
+        switch (p.alignment) {
+            case TextAlignment::center: alignment = PANGO_ALIGN_CENTER; break;
+            case TextAlignment::right: alignment = PANGO_ALIGN_RIGHT; break;
+            case TextAlignment::justified: pango_layout_set_justify(layout, TRUE); break;
+            default: break;
+        }
+        // Pango turns the alignment of a right-to-left paragraph where it finds the direction
+        // itself, not where it is given.
+        if (direction && rightToLeft(*direction) && alignment != PANGO_ALIGN_CENTER)
+            alignment = alignment == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+        pango_layout_set_alignment(layout, alignment);
+        if (width_ >= 0) {
+            pango_layout_set_width(layout, width_);
+            switch (p.lineBreakMode) {
+                case LineBreakMode::byWordWrapping: pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR); break;
+                case LineBreakMode::byCharWrapping: pango_layout_set_wrap(layout, PANGO_WRAP_CHAR); break;
+                case LineBreakMode::byClipping: break;
+                case LineBreakMode::byTruncatingHead:
+                case LineBreakMode::byTruncatingMiddle:
+                case LineBreakMode::byTruncatingTail:
+                    pango_layout_set_height(layout, -1);
+                    pango_layout_set_ellipsize(layout, p.lineBreakMode == LineBreakMode::byTruncatingHead     ? PANGO_ELLIPSIZE_START
+                                                       : p.lineBreakMode == LineBreakMode::byTruncatingMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                                                                                                              : PANGO_ELLIPSIZE_END);
+                    break;
+            }
+        }
+        return layout;
+    }
+
+    const AttributedText& text_;
+    const std::string s_;
+    const int width_;
+    const bool wraps_;
+    const Items items_;
+    AddressPieces addresses_;
+    std::vector<std::size_t> runStarts_;
+};
+
+// Adds `r` to `all` as pango adds a line's rectangle to its layout's.
+void unite(PangoRectangle& all, const PangoRectangle& r, bool first) {
+    if (first) {
+        all = r;
+        return;
+    }
+    const int x = std::min(all.x, r.x), y = std::min(all.y, r.y);
+    all.width = std::max(all.x + all.width, r.x + r.width) - x;
+    all.height = std::max(all.y + all.height, r.y + r.height) - y;
+    all.x = x;
+    all.y = y;
 }
 }  // namespace
+
+StackedLayout::~StackedLayout() {
+    if (pieces_.empty()) return;
+    std::lock_guard g(TextEngine::lock());
+    for (const Piece& piece : pieces_) g_object_unref(piece.layout);
+}
+
+void StackedLayout::extents(PangoRectangle* ink, PangoRectangle* logical) const {
+    bool first = true;
+    for (const Piece& piece : pieces_) {
+        PangoRectangle pieceInk{}, pieceLogical{};
+        if (piece.lines == pango_layout_get_line_count(piece.layout)) {
+            pango_layout_get_extents(piece.layout, ink ? &pieceInk : nullptr, &pieceLogical);
+        } else {
+            bool firstLine = true;
+            PangoLayoutIter* it = pango_layout_get_iter(piece.layout);
+            for (int i = 0; i < piece.lines; ++i, firstLine = false) {
+                PangoRectangle lineInk, lineLogical;
+                pango_layout_iter_get_line_extents(it, &lineInk, &lineLogical);
+                unite(pieceInk, lineInk, firstLine);
+                unite(pieceLogical, lineLogical, firstLine);
+                pango_layout_iter_next_line(it);
+            }
+            pango_layout_iter_free(it);
+        }
+        pieceInk.y += piece.y;
+        pieceLogical.y += piece.y;
+        if (ink) unite(*ink, pieceInk, first);
+        if (logical) unite(*logical, pieceLogical, first);
+        first = false;
+    }
+}
+
+int StackedLayout::baseline() const { return pieces_.empty() ? 0 : pango_layout_get_baseline(pieces_.front().layout); }
+
+int StackedLayout::width() const { return pieces_.empty() ? -1 : pango_layout_get_width(pieces_.front().layout); }
+
+bool StackedLayout::isEllipsized() const {
+    return std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& p) { return pango_layout_is_ellipsized(p.layout); });
+}
+
+void StackedLayout::draw(cairo_t* cr, double x, double y) const {
+    forEachLine([&](PangoLayoutLine* line, const PangoRectangle&, const PangoRectangle& logical, int baseline) {
+        cairo_move_to(cr, x + double(logical.x) / PANGO_SCALE, y + double(baseline) / PANGO_SCALE);
+        pango_cairo_show_layout_line(cr, line);
+    });
+}
 
 std::recursive_mutex& TextEngine::lock() {
     static std::recursive_mutex m;
@@ -250,28 +664,11 @@ std::recursive_mutex& TextEngine::lock() {
 namespace {
 unsigned long generation = 0;  // under TextEngine::lock()
 
-// Holds one reference to a layout.
-class LayoutRef {
-public:
-    explicit LayoutRef(PangoLayout* layout) : layout_(layout) {}
-    LayoutRef(LayoutRef&& other) noexcept : layout_(std::exchange(other.layout_, nullptr)) {}
-    LayoutRef& operator=(LayoutRef&& other) noexcept {
-        std::swap(layout_, other.layout_);
-        return *this;
-    }
-    ~LayoutRef() {
-        if (layout_) g_object_unref(layout_);
-    }
-    PangoLayout* get() const { return layout_; }
-
-private:
-    PangoLayout* layout_;
-};
-
 // Under TextEngine::lock(); emptied when the fonts change. Never destroyed: text may be
 // drawn by objects that die at exit.
-RecentCache<TextEngine::LayoutKey, LayoutRef, TextEngine::LayoutKeyHash>& sharedLayouts() {
-    static auto* cache = new RecentCache<TextEngine::LayoutKey, LayoutRef, TextEngine::LayoutKeyHash>(512);
+using SharedLayouts = RecentCache<TextEngine::LayoutKey, std::shared_ptr<const StackedLayout>, TextEngine::LayoutKeyHash>;
+SharedLayouts& sharedLayouts() {
+    static auto* cache = new SharedLayouts(512);
     return *cache;
 }
 }  // namespace
@@ -288,12 +685,12 @@ std::size_t TextEngine::LayoutKeyHash::operator()(const LayoutKey& k) const {
     return h;
 }
 
-PangoLayout* TextEngine::sharedLayout(const AttributedText& text, double width) {
+std::shared_ptr<const StackedLayout> TextEngine::sharedLayout(const AttributedText& text, double width) {
     std::lock_guard g(lock());
     LayoutKey key{text, layoutWidth(text, width)};
-    LayoutRef* entry = sharedLayouts().find(key);
-    if (!entry) entry = &sharedLayouts().insert(std::move(key), LayoutRef(makeLayout(text, width)));
-    return PANGO_LAYOUT(g_object_ref(entry->get()));
+    const auto* entry = sharedLayouts().find(key);
+    if (!entry) entry = &sharedLayouts().insert(std::move(key), std::make_shared<const StackedLayout>(makeLayout(text, width)));
+    return *entry;
 }
 
 unsigned long TextEngine::fontGeneration() {
@@ -314,7 +711,7 @@ void TextEngine::fontsChanged() {
     for (auto& [key, d] : faceCache()) pango_font_description_free(d);
     faceCache().clear();
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap()));
-    pango_context_changed(context());
+    for (PangoDirection d : {PANGO_DIRECTION_WEAK_LTR, PANGO_DIRECTION_LTR, PANGO_DIRECTION_RTL}) pango_context_changed(context(d));
 }
 
 PangoFontDescription* TextEngine::describe(const Font& font) {
@@ -350,78 +747,17 @@ PangoFontDescription* TextEngine::describeFace(const Font& font) {
     return d;
 }
 
-PangoLayout* TextEngine::makeLayout(const AttributedText& text, double width) {
+StackedLayout TextEngine::makeLayout(const AttributedText& text, double width, std::size_t window) {
     std::lock_guard g(lock());
-    PangoLayout* layout = pango_layout_new(context());
-    std::string s = text.string();
-    pango_layout_set_text(layout, s.c_str(), int(s.size()));
-
-    Attributes attrs;
-    std::size_t start = 0;
-    for (auto& run : text.runs) {
-        const std::size_t end = start + run.text.size();
-        auto add = [&](PangoAttribute* a) { attrs.add(a, start, end); };
-        PangoFontDescription* d = describe(run.font);
-        add(pango_attr_font_desc_new(d));
-        pango_font_description_free(d);
-        auto c = run.color.displayColor();
-        add(pango_attr_foreground_new(channel(c.r), channel(c.g), channel(c.b)));
-        // Pango reads an alpha of 0 as "not set", which draws opaque: the least it takes is
-        // still invisible once drawn.
-        add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.a))));
-        if (run.background) {
-            auto b = run.background->displayColor();
-            add(pango_attr_background_new(channel(b.r), channel(b.g), channel(b.b)));
-            add(pango_attr_background_alpha_new(std::max<guint16>(1, channel(b.a))));
-        }
-        start = end;
-    }
-    const int w = layoutWidth(text, width);
-    const bool wraps = w >= 0 && (text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping ||
-                                  text.paragraph.lineBreakMode == LineBreakMode::byCharWrapping);
-    if (wraps) keepItemsShort(attrs, std::string_view(pango_layout_get_text(layout), s.size()));
-    PangoAttrList* list = attrs.list();
-    pango_layout_set_attributes(layout, list);
-    pango_attr_list_unref(list);
-    if (!text.runs.empty()) {
-        // Line height of an empty text follows its font.
-        PangoFontDescription* d = describe(text.runs.front().font);
-        pango_layout_set_font_description(layout, d);
-        pango_font_description_free(d);
-    }
-    if (wraps && text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping) keepAddressesReadable(layout, attrs, s, w);
-
-    const auto& p = text.paragraph;
-    switch (p.alignment) {
-        case TextAlignment::center: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
-        case TextAlignment::right: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
-        case TextAlignment::justified: pango_layout_set_justify(layout, TRUE); break;
-        default: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
-    }
-    if (w >= 0) {
-        pango_layout_set_width(layout, w);
-        switch (p.lineBreakMode) {
-            case LineBreakMode::byWordWrapping: pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR); break;
-            case LineBreakMode::byCharWrapping: pango_layout_set_wrap(layout, PANGO_WRAP_CHAR); break;
-            case LineBreakMode::byClipping: break;
-            case LineBreakMode::byTruncatingHead:
-            case LineBreakMode::byTruncatingMiddle:
-            case LineBreakMode::byTruncatingTail:
-                pango_layout_set_height(layout, -1);
-                pango_layout_set_ellipsize(layout, p.lineBreakMode == LineBreakMode::byTruncatingHead     ? PANGO_ELLIPSIZE_START
-                                                   : p.lineBreakMode == LineBreakMode::byTruncatingMiddle ? PANGO_ELLIPSIZE_MIDDLE
-                                                                                                          : PANGO_ELLIPSIZE_END);
-                break;
-        }
-    }
-    return layout;
+    LayoutMaker maker(text, width);
+    return maker.wraps() && maker.size() > window ? maker.inWindows(window) : maker.whole();
 }
 
-double TextEngine::alignmentOffset(PangoLayout* layout, const AttributedText& text, double boxWidth) {
-    const int layoutWidth = pango_layout_get_width(layout);
+double TextEngine::alignmentOffset(const StackedLayout& layout, const AttributedText& text, double boxWidth) {
+    const int layoutWidth = layout.width();
     if (layoutWidth > 0 || boxWidth <= 0) return 0;
     PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
+    layout.extents(nullptr, &logical);
     return alignmentOffset(text.paragraph.alignment, layoutWidth, double(logical.width) / PANGO_SCALE, boxWidth);
 }
 

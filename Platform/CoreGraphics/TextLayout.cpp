@@ -51,16 +51,14 @@ const Measured& layoutGeometry(const AttributedText& text, CGFloat width) {
         r.background.reset();
     }
     if (const Measured* m = cache().find(key)) return *m;
-    PangoLayout* layout = TextEngine::makeLayout(text, width);
+    const StackedLayout layout = TextEngine::makeLayout(text, width);
     PangoRectangle ink, logical;
-    pango_layout_get_extents(layout, &ink, &logical);
+    layout.extents(&ink, &logical);
     auto rect = [](const PangoRectangle& r) {
         return CGRect{double(r.x) / PANGO_SCALE, double(r.y) / PANGO_SCALE, double(r.width) / PANGO_SCALE,
                       double(r.height) / PANGO_SCALE};
     };
-    Measured m{rect(logical), rect(ink), double(pango_layout_get_baseline(layout)) / PANGO_SCALE,
-               bool(pango_layout_is_ellipsized(layout))};
-    g_object_unref(layout);
+    const Measured m{rect(logical), rect(ink), double(layout.baseline()) / PANGO_SCALE, layout.isEllipsized()};
     return cache().insert(std::move(key), m);
 }
 
@@ -109,21 +107,14 @@ std::vector<std::string> TextLayout::lines(const AttributedText& text, CGFloat m
 
 std::vector<TextLayout::Line> TextLayout::drawnLines(const AttributedText& text, const CGRect& box) {
     std::lock_guard g(TextEngine::lock());
-    PangoLayout* layout = TextEngine::sharedLayout(text, box.width());
-    const double dx = TextEngine::alignmentOffset(layout, text, box.width());
-    const std::string s = pango_layout_get_text(layout);
+    const auto layout = TextEngine::sharedLayout(text, box.width());
+    const double dx = TextEngine::alignmentOffset(*layout, text, box.width());
     std::vector<Line> out;
-    PangoLayoutIter* it = pango_layout_get_iter(layout);
-    do {
-        const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        out.push_back({s.substr(std::size_t(line->start_index), std::size_t(line->length)),
+    layout->forEachLine([&](const PangoLayoutLine* line, const PangoRectangle&, const PangoRectangle& logical, int) {
+        out.push_back({std::string(pango_layout_get_text(line->layout) + line->start_index, std::size_t(line->length)),
                        CGRect{box.minX() + dx + double(logical.x) / PANGO_SCALE, box.minY() + double(logical.y) / PANGO_SCALE,
                               double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE}});
-    } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
-    g_object_unref(layout);
+    });
     return out;
 }
 

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -357,16 +361,20 @@ TEST(Text, ThousandsOfAddressPartsWrapInBoundedPieces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
         const AttributedText wrapped(c.text, Font::system(11));
-        PangoLayout* layout = TextEngine::makeLayout(wrapped, line);
+        // Counted where the text is shown: a layout of part of a long text holds the start of
+        // the next too.
         int kept = 0;
-        GSList* attributes = pango_attr_list_get_attributes(pango_layout_get_attributes(layout));
-        for (GSList* a = attributes; a; a = a->next) {
-            const auto* attribute = static_cast<PangoAttribute*>(a->data);
-            kept += attribute->klass->type == PANGO_ATTR_ALLOW_BREAKS;
-            pango_attribute_destroy(static_cast<PangoAttribute*>(a->data));
+        const StackedLayout layout = TextEngine::makeLayout(wrapped, line);
+        for (const auto& piece : layout.pieces()) {
+            const PangoLayoutLine* next = pango_layout_get_line_readonly(piece.layout, piece.lines);
+            const guint shownEnd = next ? guint(next->start_index) : G_MAXUINT;
+            GSList* attributes = pango_attr_list_get_attributes(pango_layout_get_attributes(piece.layout));
+            for (GSList* a = attributes; a; a = a->next) {
+                const auto* attribute = static_cast<PangoAttribute*>(a->data);
+                kept += attribute->klass->type == PANGO_ATTR_ALLOW_BREAKS && attribute->start_index < shownEnd;
+            }
+            g_slist_free_full(attributes, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
         }
-        g_slist_free(attributes);
-        g_object_unref(layout);
         EXPECT_GT(kept, 0);
         EXPECT_LE(kept, TextEngine::mostAddressPieces);
 
@@ -476,7 +484,155 @@ TEST(Text, AttributesGoToPangoInTheOrderOfTheText) {
         SCOPED_TRACE(shape.what);
         const AttributedText text(shape.text, Font::system(11));
         Watch watch;
-        g_object_unref(TextEngine::makeLayout(text, 300));
+        TextEngine::makeLayout(text, 300);
         EXPECT_EQ(addedBeforeOthers, 0);
+    }
+}
+
+// What pango is handed to lay out, seen while a test watches: the longest paragraph of any
+// text a layout is given.
+namespace {
+std::atomic<long> longestParagraph{0};
+}  // namespace
+
+extern "C" void pango_layout_set_text(PangoLayout* layout, const char* text, int length) {
+    static const auto set = next<void (*)(PangoLayout*, const char*, int)>("pango_layout_set_text");
+    if (watching) {
+        const std::string_view s(text, length < 0 ? std::strlen(text) : std::size_t(length));
+        for (std::size_t from = 0; from <= s.size();) {
+            std::size_t end = std::min({s.find('\n', from), s.find('\r', from), s.find("\u2029", from)});
+            if (end == std::string_view::npos) end = s.size();
+            longestParagraph = std::max<long>(longestParagraph, long(end - from));
+            from = end + 1;
+        }
+    }
+    set(layout, text, length);
+}
+
+// However long a paragraph a text holds, wrapping it hands pango no paragraph longer than the
+// text engine's window, whether it is measured, drawn or read line by line: pango finds where
+// a paragraph may break in time that grows faster than its length.
+TEST(Text, WrappingHandsPangoNoParagraphLongerThanAWindow) {
+    for (const Shape& shape : outsideTexts()) {
+        SCOPED_TRACE(shape.what);
+        ASSERT_GT(shape.text.size(), TextEngine::wrapWindow);
+        const AttributedText text(shape.text, Font::system(11));
+        Watch watch;
+        longestParagraph = 0;
+        TextLayout::size(text, 300);
+        TextLayout::lines(text, 301);
+        CGContext ctx({302, 40});
+        ctx.drawText(text, {0, 0, 302, 40});
+        ctx.makeImage();
+        EXPECT_GT(longestParagraph, 0) << "the seam sees no layout";
+        EXPECT_LE(longestParagraph, long(TextEngine::wrapWindow));
+    }
+}
+
+namespace {
+// The lines of a layout as drawn from the top left of a box: their text and logical bounds.
+std::vector<TextLayout::Line> linesOf(const StackedLayout& layout) {
+    std::vector<TextLayout::Line> out;
+    layout.forEachLine([&](const PangoLayoutLine* line, const PangoRectangle&, const PangoRectangle& r, int) {
+        out.push_back({std::string(pango_layout_get_text(line->layout) + line->start_index, std::size_t(line->length)),
+                       CGRect{double(r.x) / PANGO_SCALE, double(r.y) / PANGO_SCALE, double(r.width) / PANGO_SCALE, double(r.height) / PANGO_SCALE}});
+    });
+    return out;
+}
+
+// The first line where two layouts differ, shown with its neighbours; empty where none does.
+std::string firstDifference(const std::vector<TextLayout::Line>& windowed, const std::vector<TextLayout::Line>& whole) {
+    const auto shown = [](const std::vector<TextLayout::Line>& lines, std::size_t i) {
+        std::ostringstream out;
+        for (std::size_t j = i > 0 ? i - 1 : 0; j < std::min(lines.size(), i + 2); ++j) {
+            const CGRect& r = lines[j].bounds;
+            out << "  " << j << " [" << lines[j].text << "] at " << r.minX() << "," << r.minY() << " " << r.width() << "x" << r.height() << "\n";
+        }
+        return out.str();
+    };
+    for (std::size_t i = 0; i < std::max(windowed.size(), whole.size()); ++i)
+        if (i >= windowed.size() || i >= whole.size() || windowed[i].text != whole[i].text || windowed[i].bounds != whole[i].bounds)
+            return "line " + std::to_string(i) + " of " + std::to_string(windowed.size()) + " in windows:\n" + shown(windowed, i) +
+                   "of " + std::to_string(whole.size()) + " in one layout:\n" + shown(whole, i);
+    return {};
+}
+
+// `count` words of `letters`, each followed by `between`.
+std::string repeated(const std::string& word, const std::string& between, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += word + (i % 7 == 6 ? "," : "") + between;
+    return out;
+}
+}  // namespace
+
+// A long wrapped text laid out a window at a time shows the very lines one layout of all of
+// it shows, each in the same place, and measures the same, whatever its shape and width: a
+// line ends where the next thing it could hold does not fit, which a window tells as the whole
+// does for all but its last lines. Windows far smaller than the engine's put many seams into
+// texts short enough to lay out whole.
+TEST(Text, WrappingInWindowsShowsTheLinesOfOneWholeLayout) {
+    registerSampleFonts();
+    const Font f = Font::system(11);
+    const std::string sentence = "The update feed could not be loaded (the server answered 503); try again later. ";
+    const std::string thai = "\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22\u0E07\u0E48\u0E32\u0E22\u0E19\u0E34\u0E14\u0E40\u0E14\u0E35\u0E22\u0E27"
+                             "\u0E41\u0E15\u0E48\u0E2D\u0E48\u0E32\u0E19\u0E22\u0E32\u0E01\u0E21\u0E32\u0E01";
+    const std::string hebrew = "\u05D4\u05D8\u05E2\u05D9\u05E0\u05D4 \u05E0\u05DB\u05E9\u05DC\u05D4 \u05D1\u05E9\u05E8\u05EA ";
+    std::string mirrors = "Mirrors:", address = "http://x.invalid", dotted, hebrewWithAddresses, paragraphs;
+    for (int i = 0; i < 300; ++i) mirrors += " https://m" + std::to_string(i % 10) + ".example.com/a";
+    for (int i = 0; i < 1500; ++i) address += "/a" + std::string(i % 5 == 0 ? "bc" : "");
+    while (dotted.size() < 5000) dotted += "1.";
+    for (int i = 0; i < 100; ++i) hebrewWithAddresses += hebrew + (i % 3 ? "" : "https://updates.example.com/feeds/" + std::to_string(i) + "/appcast.xml ");
+    for (int i = 0; i < 60; ++i)
+        paragraphs += (i % 4 == 0 ? repeated("paragraph", " ", i) : i % 4 == 1 ? hebrew + hebrew : i % 4 == 2 ? "12345 67890" : "") + "\n";
+    AttributedText mixed;
+    for (int i = 0; i < 200; ++i) {
+        const Font font = i % 3 == 0 ? Font::named("Rocket", 14) : i % 3 == 1 ? Font::named("Dosis-Light", 11) : Font::system(9, FontWeight::bold);
+        mixed.append({"run " + std::to_string(i) + " of mixed faces, ", font, i % 2 ? CGColor::black() : CGColor::white(),
+                      i % 5 == 0 ? std::optional(CGColor::white()) : std::nullopt});
+    }
+    const auto aligned = [&](std::string s, TextAlignment a) { return AttributedText(std::move(s), f, CGColor::black(), {a, LineBreakMode::byWordWrapping}); };
+    struct Case {
+        std::string what;
+        AttributedText text;
+    } cases[] = {
+        {"sentences", AttributedText(repeated(sentence, "", 80), f)},
+        {"a long word cut where it does not fit", AttributedText("The word " + TestSupport::lettersOnly(6000) + " ends here. " + sentence, f)},
+        {"many short addresses", AttributedText(mirrors, f)},
+        {"a long address", AttributedText("The redirect to " + address + " is not followed. " + sentence, f)},
+        {"a long dotted number", AttributedText("Vantrel Zellow " + dotted + "2 is now available. " + sentence, f)},
+        {"mixed faces and colours", mixed},
+        {"right aligned", aligned(repeated(sentence, "", 60), TextAlignment::right)},
+        {"centred", aligned(repeated(sentence, "", 60), TextAlignment::center)},
+        {"justified", aligned(repeated(sentence, "", 60), TextAlignment::justified)},
+        {"right to left with addresses", AttributedText(hebrewWithAddresses, f)},
+        {"paragraphs of either direction", AttributedText(paragraphs, f)},
+        {"Thai, broken where its words end", AttributedText(repeated(thai, " ", 60), f)},
+        {"cut by characters", AttributedText(repeated(sentence, "", 60), f, CGColor::black(), {TextAlignment::natural, LineBreakMode::byCharWrapping})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const CGFloat width : {41.3, 97.0, 300.0, 611.3}) {
+            SCOPED_TRACE("at width " + std::to_string(width));
+            std::lock_guard g(TextEngine::lock());
+            const StackedLayout whole = TextEngine::makeLayout(c.text, width, std::string::npos);
+            ASSERT_EQ(whole.pieces().size(), 1u);
+            const auto wholeLines = linesOf(whole);
+            ASSERT_GT(wholeLines.size(), 8u);
+            for (const std::size_t window : {std::size_t(700), std::size_t(1500)}) {
+                SCOPED_TRACE("in windows of " + std::to_string(window));
+                const StackedLayout windowed = TextEngine::makeLayout(c.text, width, window);
+                EXPECT_GT(windowed.pieces().size(), 2u);
+                EXPECT_EQ(firstDifference(linesOf(windowed), wholeLines), "");
+            }
+            // As the text engine lays it out for measuring, drawing and reading its lines.
+            EXPECT_EQ(firstDifference(TextLayout::drawnLines(c.text, {0, 0, width, 0}), wholeLines), "");
+            PangoRectangle ink, logical;
+            whole.extents(&ink, &logical);
+            const CGSize size = TextLayout::size(c.text, width);
+            EXPECT_EQ(size, (CGSize{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE}));
+            EXPECT_EQ(TextLayout::firstBaseline(c.text, width), double(whole.baseline()) / PANGO_SCALE);
+            EXPECT_EQ(TextLayout::inkRect(c.text, {0, 0, width, 0}),
+                      (CGRect{double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE, double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE}));
+        }
     }
 }

@@ -149,6 +149,13 @@ protected:
                                styles}));
     }
 
+    // A version as long as a feed may send one.
+    static std::string longVersion() {
+        std::string version;
+        while (version.size() < 1024) version += "1.";
+        return version;
+    }
+
     AnyView headers() {
         auto url = *Foundation::URL::fromString("vantrelzellow://openAndUpdate");
         auto tabs = parameter(Unit::indexed, 0, 2, 1, ValueIncrement::linear(), std::vector<std::string>{"Main", "Steps", "Swing"}, "Tab");
@@ -158,12 +165,14 @@ protected:
                                AnyView(PluginHeaderView(url, "1.0.3", AudioParameter::dummyParam(), PelliFont::rocket, std::nullopt, menu))
                                    .frame(640, 46),
                                AnyView(PluginHeaderView(url, "1.0.3", tabs, PelliFont::rocket, UpdateAvailableDetails{"1.2.0"}, menu))
+                                   .frame(640, 46),
+                               AnyView(PluginHeaderView(url, "1.0.3", tabs, PelliFont::rocket, UpdateAvailableDetails{longVersion()}, menu))
                                    .frame(640, 46)}));
     }
 };
 
 TEST_F(KitGallery, RendersTheKitToAPicture) {
-    const CGSize size{680, 1040};
+    const CGSize size{680, 1100};
     auto content = AnyView(VStack(HorizontalAlignment::leading, 18, {dials(), buttons(), headers()}))
                        .padding(20)
                        .frame(size.width, size.height, Alignment::topLeading())

@@ -90,6 +90,40 @@ TEST_F(KitHeader, AnAnnouncedUpdateReplacesTheVersion) {
     EXPECT_EQ(opened(), (std::vector<Foundation::URL>{updateURL()})) << "the update link, not the maker's site";
 }
 
+// A feed may announce a version a kilobyte long: the update button quotes its first 40 bytes,
+// cut on a whole character, and stays in the header between the logo and the trailing edge.
+TEST_F(KitHeader, ALongAnnouncedVersionIsQuotedShortInsideTheHeader) {
+    std::string dotted, greek, greekShown;
+    while (dotted.size() < 1024) dotted += "1.";
+    while (greek.size() < 1024) greek += "\u03B2";  // two bytes each: after a digit, the 40th byte is half of one
+    for (int i = 0; i < 20; ++i) greekShown += "\u0392";
+    const struct {
+        std::string version, shown;
+    } cases[] = {
+        {dotted, "1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.\u2026 AVAILABLE"},
+        {"9" + greek, "9" + greekShown.substr(0, 19 * 2) + "\u2026 AVAILABLE"},
+    };
+    for (const auto& c : cases) {
+        auto g = show(PluginHeaderView(updateURL(), "1.0.3", tabs(std::nullopt), PelliFont::rocket, UpdateAvailableDetails{c.version}));
+        const auto texts = g->renderTree().texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], c.shown);
+        auto* label = g->renderTree().findText(texts[0]);
+        auto* badge = g->renderTree().find([](const RenderNode& n) { return n.kind == RenderNode::Kind::shape; });
+        auto* logo = g->renderTree().findImage("quorvane-logo");
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(badge, nullptr);
+        ASSERT_NE(logo, nullptr);
+        EXPECT_TRUE(badge->frame.contains(label->frame));
+        EXPECT_GT(badge->frame.minX(), logo->frame.maxX());
+        EXPECT_LE(badge->frame.maxX(), 640 - 16 + 1e-9);
+        // The header offers the badge a quarter of its width, where the quoted version wraps:
+        // on three lines of its font it stands half a point out of the header above and below.
+        EXPECT_NEAR(badge->frame.midY(), 23, 1e-9);
+        EXPECT_LE(badge->frame.height(), 46 + 1);
+    }
+}
+
 TEST_F(KitHeader, TabsShowTheSelectedValueAndSelectWithOneChange) {
     auto p = tabs(std::vector<std::string>{"Main", "Steps"}, 1);
     auto g = show(PluginHeaderView(updateURL(), "1.0", p, PelliFont::dosisMedium, std::nullopt));
