@@ -451,7 +451,10 @@ TEST_P(WhateverHappens, TheFileHoldsItsOldOrWholeNewContentOrANamedFileHoldsTheN
         const std::string now = contentsOf(file);
         std::string told = contentsOf(said);
         if (h.chatter) {
-            // The other thread's lines, where they are whole lines, are no concern here.
+            // The other thread's lines, where they are whole lines, are no concern here; nor is
+            // the start of one that the process's end cut short, which can only come last.
+            if (const std::size_t end = told.rfind('\n') + 1; chatterLine.substr(0, told.size() - end) == told.substr(end))
+                told.resize(end);
             std::istringstream lines(told);
             told.clear();
             for (std::string line; std::getline(lines, line);)
