@@ -66,8 +66,10 @@ SwiftUI::AnyView PluginHeaderView::body() const {
     AnyView versionOrUpdate;
     if (updateDetails) {
         auto url = appUpdateURL;
-        // A feed's version may be a kilobyte long: quoted short, as the update alert does.
-        const std::string version = Foundation::shortenedText(updateDetails->newVersion);
+        // A feed's version may be a kilobyte long: quoted short, as the update alert does, and
+        // shorter still, so that the badge keeps to two lines beside the tabs, inside the header.
+        constexpr std::size_t longestVersion = 16;
+        const std::string version = Foundation::shortenedText(updateDetails->newVersion, longestVersion);
         versionOrUpdate = AnyView(Button([url] { AppKit::NSWorkspace::shared().open(url); },
                                          AnyView(Text(Foundation::uppercased(version + " Available")))))
                               .buttonStyle(UpdateButtonStyle());

@@ -95,13 +95,13 @@ TEST_F(KitHeader, AnAnnouncedUpdateReplacesTheVersion) {
 TEST_F(KitHeader, ALongAnnouncedVersionIsQuotedShortInsideTheHeader) {
     std::string dotted, greek, greekShown;
     while (dotted.size() < 1024) dotted += "1.";
-    while (greek.size() < 1024) greek += "\u03B2";  // two bytes each: after a digit, the 40th byte is half of one
+    while (greek.size() < 1024) greek += "\u03B2";  // two bytes each: after a digit, the 16th byte is half of one
     for (int i = 0; i < 20; ++i) greekShown += "\u0392";
     const struct {
         std::string version, shown;
     } cases[] = {
-        {dotted, "1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.\u2026 AVAILABLE"},
-        {"9" + greek, "9" + greekShown.substr(0, 19 * 2) + "\u2026 AVAILABLE"},
+        {dotted, "1.1.1.1.1.1.1.1.\u2026 AVAILABLE"},
+        {"9" + greek, "9" + greekShown.substr(0, 7 * 2) + "\u2026 AVAILABLE"},
     };
     for (const auto& c : cases) {
         auto g = show(PluginHeaderView(updateURL(), "1.0.3", tabs(std::nullopt), PelliFont::rocket, UpdateAvailableDetails{c.version}));
@@ -117,10 +117,10 @@ TEST_F(KitHeader, ALongAnnouncedVersionIsQuotedShortInsideTheHeader) {
         EXPECT_TRUE(badge->frame.contains(label->frame));
         EXPECT_GT(badge->frame.minX(), logo->frame.maxX());
         EXPECT_LE(badge->frame.maxX(), 640 - 16 + 1e-9);
-        // The header offers the badge a quarter of its width, where the quoted version wraps:
-        // on three lines of its font it stands half a point out of the header above and below.
+        // Beside the tabs the badge has a quarter of the header's width, where the quoted
+        // version may wrap: it stays inside the header.
         EXPECT_NEAR(badge->frame.midY(), 23, 1e-9);
-        EXPECT_LE(badge->frame.height(), 46 + 1);
+        EXPECT_LE(badge->frame.height(), 46);
     }
 }
 
