@@ -126,12 +126,28 @@ protected:
         const bool opened = eventually([&] { return (about = desktop.windowOf(pid, "About Vantrel Zellow")) != 0 && desktop.focus() == about; }, 30);
         return opened ? about : 0;
     }
-    // Starts the application and waits until it is the running instance.
+    // Starts the application and waits until it is the running instance and listens: a test
+    // that stops it meanwhile would find an instance still starting up.
     std::unique_ptr<AppProgram> startRunning() {
         auto app = start({"--seconds", "120"});
         EXPECT_TRUE(eventually([&] { return AppKit::ApplicationInstance::runningProcess(identifier) == app->pid(); }, 60))
             << app->err();
+        EXPECT_TRUE(eventually([] { return listensOn(AppKit::ApplicationInstance::socketPath(identifier)); }, 60)) << app->err();
         return app;
+    }
+    // Whether a socket of this name listens, as the kernel lists it: looking connects nothing.
+    static bool listensOn(const std::string& path) {
+        std::ifstream sockets("/proc/net/unix");
+        std::string line;
+        std::getline(sockets, line);  // the heading
+        while (std::getline(sockets, line)) {
+            std::istringstream fields(line);
+            std::string slot, references, protocol, flags, type, state, inode, name;
+            constexpr const char* accepting = "00010000";
+            if (fields >> slot >> references >> protocol >> flags >> type >> state >> inode >> name && name == path && flags == accepting)
+                return true;
+        }
+        return false;
     }
 
     // The effect's editor as `auhost edit` shows it (offscreen), its header announcing the
