@@ -610,10 +610,18 @@ TEST_F(AnotherWorkspaceWithAWindowManager, ALaterStartBringsTheWindowToTheUserAn
 
     for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"vantrelzellow://openAndUpdate"}}) {
         SCOPED_TRACE(arguments.empty() ? "no URL" : arguments[0]);
-        ASSERT_TRUE(WindowManager::run({"wmctrl", "-i", "-r", xid, "-t", "1"}));
-        ASSERT_TRUE(WindowManager::run({"wmctrl", "-s", "0"}));
-        ASSERT_TRUE(eventually([&] { return desktop.workspaceOf(main) == 1 && desktop.currentWorkspace() == 0 && !desktop.isShown(main); }, 30))
-            << "moved to the second workspace, the user on the first";
+        const auto movedAway = [&] { return desktop.workspaceOf(main) == 1 && desktop.currentWorkspace() == 0 && !desktop.isShown(main); };
+        // The application's own activation, as it starts or for the start before, may reach the
+        // window manager after the test saw its outcome and take the desktop back to the window:
+        // the move is made again until it holds.
+        bool moved = false;
+        for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
+            ASSERT_TRUE(WindowManager::run({"wmctrl", "-i", "-r", xid, "-t", "1"}));
+            ASSERT_TRUE(WindowManager::run({"wmctrl", "-s", "0"}));
+            moved = eventually(movedAway, 30) && !eventually([&] { return !movedAway(); }, 1);
+        }
+        ASSERT_TRUE(moved) << "moved to the second workspace, the user on the first: the window on workspace " << desktop.workspaceOf(main)
+                           << ", the desktop showing " << desktop.currentWorkspace() << ", shown " << desktop.isShown(main);
         auto second = start(arguments, "sdl");
         EXPECT_EQ(second->wait(60), 0) << second->err();
         // With the URL, the update window it opens may take the focus from the main window.
