@@ -96,13 +96,4 @@ bool writeToStandardError(std::string_view line, const timespec& deadline) {
     return writeWithin(STDERR_FILENO, line, deadline, ::write);
 }
 
-int clearOfStandardStreams(int fd) {
-    if (fd < 0 || fd > STDERR_FILENO) return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return moved;
-}
-
 }  // namespace OutputFiles::detail

@@ -43,9 +43,4 @@ timespec momentAfter(long milliseconds);
 // false, and nothing more is tried. Async-signal-safe.
 bool writeToStandardError(std::string_view line, const timespec& deadline);
 
-// `fd`, moved above the standard streams where it took one of their places (standard error was
-// closed): the notice goes to standard error, never into a file the writer has open. -1 with
-// errno where it cannot be moved; -1 stays -1.
-int clearOfStandardStreams(int fd);
-
 }  // namespace OutputFiles::detail

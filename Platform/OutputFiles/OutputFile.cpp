@@ -13,9 +13,9 @@
 #include <cstring>
 #include <memory>
 
+#include "OutputFiles/Descriptors.hpp"
 #include "OutputFiles/EndingPath.hpp"
 #include "OutputFiles/EndingWait.hpp"
-#include "OutputFiles/Notice.hpp"
 #include "OutputFiles/Seams.hpp"
 #include "OutputFiles/StagedFile.hpp"
 
@@ -35,6 +35,7 @@ Seams seams = {
 
 namespace {
 
+using detail::Descriptor;
 using detail::StagedFile;
 
 OutputFile::CannotWrite cannotWrite(const std::string& path, const std::string& reason) {
@@ -42,16 +43,6 @@ OutputFile::CannotWrite cannotWrite(const std::string& path, const std::string& 
 }
 
 OutputFile::CannotWrite cannotWrite(const std::string& path, int error) { return cannotWrite(path, std::strerror(error)); }
-
-struct Descriptor {
-    int fd = -1;
-    Descriptor() = default;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // A path's folder, opened once, and the name of its last part there: everything the writer
 // makes or replaces there is reached through the folder's descriptor, whatever its path leads
@@ -62,9 +53,15 @@ struct Place {
     std::string name;
 };
 
+// The folder a path's last part is in.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 void openPlace(const std::string& path, const std::string& shown, Place& place) {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = folderOf(path);
     place.shownFolder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     place.name = slash == std::string::npos ? path : path.substr(slash + 1);
     place.folder.fd = detail::clearOfStandardStreams(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -382,6 +379,13 @@ std::optional<std::string> OutputFile::refusedName(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<std::string> OutputFile::refusedFolder(const std::string& path) {
+    struct stat info {};
+    const int error = ::stat(folderOf(path).c_str(), &info) == 0 ? (S_ISDIR(info.st_mode) ? 0 : ENOTDIR) : errno;
+    if (error != ENOENT && error != ENOTDIR) return std::nullopt;
+    return cannotWrite(path, error).what();
+}
+
 void OutputFile::write(const std::string& path, const Fill& fill) {
     if (auto refused = refusedName(path)) throw CannotWrite(*refused);
     Destination d;
@@ -389,8 +393,7 @@ void OutputFile::write(const std::string& path, const Fill& fill) {
     switch (d.kind) {
     case Destination::Kind::inPlace: {
         // The same device or pipe again, not whatever the path names by now.
-        const std::string again = "/proc/self/fd/" + std::to_string(d.opened.fd);
-        fill(::access(again.c_str(), F_OK) == 0 ? again : path);
+        fill(detail::pathOpening(d.opened.fd, path));
         return;
     }
     case Destination::Kind::none: return writeNew(path, fill);

@@ -78,6 +78,9 @@ public:
     // part is empty, as in "out.png/", or "." or ".."), for a program to refuse it before it
     // makes anything for it; write() refuses it too. nullopt for any other path.
     static std::optional<std::string> refusedName(const std::string& path);
+    // The same where the folder the path's last part is in is not there, or is no folder: no
+    // folder is made for a file. nullopt where it is there, or cannot be told.
+    static std::optional<std::string> refusedFolder(const std::string& path);
 };
 
 }  // namespace OutputFiles

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <random>
 
+#include "OutputFiles/Descriptors.hpp"
 #include "OutputFiles/EndingPath.hpp"
 #include "OutputFiles/EndingSignals.hpp"
 #include "OutputFiles/Notice.hpp"
@@ -101,10 +102,7 @@ StagedFile::~StagedFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string StagedFile::ownPath() const {
-    const std::string own = "/proc/self/fd/" + std::to_string(fd_);
-    return ::access(own.c_str(), F_OK) == 0 ? own : shown_;
-}
+std::string StagedFile::ownPath() const { return pathOpening(fd_, shown_); }
 
 bool StagedFile::stillNamed() const {
     struct stat now;

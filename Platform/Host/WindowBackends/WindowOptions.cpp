@@ -1,10 +1,6 @@
 #include "Host/WindowBackends/WindowOptions.hpp"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "Foundation/NumberText.hpp"
 #include "Foundation/MissingOptionValue.hpp"
@@ -37,16 +33,6 @@ CoreGraphics::CGSize sizeValue(const std::string& text) {
     return {part(text.substr(0, x)), part(text.substr(x + 1))};
 }
 
-// A picture in a folder that is not there could never be written: no folder is made for it.
-std::optional<std::string> missingFolder(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    struct stat s {};
-    const int error = ::stat(folder.c_str(), &s) == 0 ? (S_ISDIR(s.st_mode) ? 0 : ENOTDIR) : errno;
-    if (error != ENOENT && error != ENOTDIR) return std::nullopt;
-    return "cannot write " + path + ": " + std::strerror(error);
-}
-
 }  // namespace
 
 bool WindowOptions::take(const std::vector<std::string>& arguments, std::size_t& i) {
@@ -57,7 +43,7 @@ bool WindowOptions::take(const std::vector<std::string>& arguments, std::size_t&
     if (arg == "--snapshot") {
         // Refused before the run, which could only end in the same refusal.
         if (auto refused = OutputFiles::OutputFile::refusedName(value)) throw OptionError(*refused);
-        if (auto refused = missingFolder(value)) throw OptionError(*refused);
+        if (auto refused = OutputFiles::OutputFile::refusedFolder(value)) throw OptionError(*refused);
         snapshot = value;
     }
     else if (arg == "--size") size = sizeValue(value);
