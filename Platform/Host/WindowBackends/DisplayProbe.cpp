@@ -14,28 +14,13 @@
 #include <cstring>
 #include <utility>
 
+#include "Runtime/FileDescriptor.hpp"
+
 namespace WindowBackends {
 
 namespace {
 
-class Socket {
-public:
-    explicit Socket(int fd = -1) : fd_(fd) {}
-    ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Socket& operator=(Socket&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
+using Socket = Runtime::FileDescriptor;
 
 bool waitFor(int fd, short events, int milliseconds) {
     pollfd p{fd, events, 0};
@@ -45,12 +30,12 @@ bool waitFor(int fd, short events, int milliseconds) {
 // A non-blocking connect that gives up after the time given.
 Socket connectTo(const sockaddr* address, socklen_t length, int family, int milliseconds) {
     Socket s(::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (s.fd() < 0) return Socket();
-    if (::connect(s.fd(), address, length) == 0) return s;
-    if (errno != EINPROGRESS || !waitFor(s.fd(), POLLOUT, milliseconds)) return Socket();
+    if (s.get() < 0) return Socket();
+    if (::connect(s.get(), address, length) == 0) return s;
+    if (errno != EINPROGRESS || !waitFor(s.get(), POLLOUT, milliseconds)) return Socket();
     int error = 0;
     socklen_t size = sizeof error;
-    if (::getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return Socket();
+    if (::getsockopt(s.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return Socket();
     return s;
 }
 
@@ -64,7 +49,7 @@ Socket connectLocal(const std::string& number, int milliseconds) {
         if (path.size() + offset >= sizeof a.sun_path) return Socket();
         std::memcpy(a.sun_path + offset, path.data(), path.size());
         const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
-        if (Socket s = connectTo(reinterpret_cast<sockaddr*>(&a), length, AF_UNIX, milliseconds); s.fd() >= 0) return s;
+        if (Socket s = connectTo(reinterpret_cast<sockaddr*>(&a), length, AF_UNIX, milliseconds); s.get() >= 0) return s;
     }
     return Socket();
 }
@@ -74,7 +59,7 @@ Socket connectTcp(const std::string& host, int port, int milliseconds) {
     hints.ai_socktype = SOCK_STREAM;
     if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return Socket();
     Socket s;
-    for (addrinfo* a = found; a && s.fd() < 0; a = a->ai_next) s = connectTo(a->ai_addr, a->ai_addrlen, a->ai_family, milliseconds);
+    for (addrinfo* a = found; a && s.get() < 0; a = a->ai_next) s = connectTo(a->ai_addr, a->ai_addrlen, a->ai_family, milliseconds);
     ::freeaddrinfo(found);
     return s;
 }
@@ -92,12 +77,12 @@ std::optional<std::string> unansweredDisplay(const std::string& display, double 
     const int milliseconds = int(timeoutSeconds * 1000);
     const auto start = std::chrono::steady_clock::now();
     Socket s = host.empty() || host == "unix" ? connectLocal(number, milliseconds) : connectTcp(host, 6000 + std::stoi(number), milliseconds);
-    if (s.fd() < 0) return std::nullopt;
+    if (s.get() < 0) return std::nullopt;
     // The connection setup: byte order, protocol 11.0, no authorisation. Any reply will do.
     const unsigned char request[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    if (::send(s.fd(), request, sizeof request, MSG_NOSIGNAL) != ssize_t(sizeof request)) return std::nullopt;
+    if (::send(s.get(), request, sizeof request, MSG_NOSIGNAL) != ssize_t(sizeof request)) return std::nullopt;
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    if (waitFor(s.fd(), POLLIN | POLLHUP, std::max<int>(0, milliseconds - int(spent)))) return std::nullopt;
+    if (waitFor(s.get(), POLLIN | POLLHUP, std::max<int>(0, milliseconds - int(spent)))) return std::nullopt;
     return "the display " + display + " took the connection but did not answer within " +
            std::to_string(int(timeoutSeconds + 0.5)) + " s";
 }
