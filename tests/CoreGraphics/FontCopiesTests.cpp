@@ -239,9 +239,10 @@ TEST_F(FontCopiesFolders, AreSweptOnlyWhereAProgramLeftThem) {
         {"the user's own folder of that name", "vantrel-fonts-backup",
          [](const fs::path& at) {
              folderAt(at, 0700);
+             std::ofstream(at / "2024.txt") << "mine";
              std::ofstream(at / "notes.txt") << "mine";
          },
-         std::vector<std::string>{"notes.txt"}},
+         std::vector<std::string>{"2024.txt", "notes.txt"}},
         {"the user's own folder of the hidden name", ".vantrel-fonts-backup",
          [](const fs::path& at) {
              folderAt(at, 0700);
@@ -289,8 +290,8 @@ TEST_F(FontCopiesFolders, AreSweptOnlyWhereAProgramLeftThem) {
     ASSERT_TRUE(TestSupport::returnsWithoutAWriter(fifos, [&] { copy = copyOf(sweeping, rocket, problem); })) << "opened a FIFO";
     ASSERT_NE(copy, "") << problem;
     EXPECT_FALSE(fs::exists(ended.folder())) << "the folder of a program that ended";
-    EXPECT_EQ(TestSupport::namesIn(living.folder()), (std::vector<std::string>{FontCopies::mark, "1.ttf"}))
-        << "the folder of a program still living";
+    ASSERT_TRUE(fs::is_directory(living.folder())) << "the folder of a program still living";
+    EXPECT_EQ(TestSupport::namesIn(living.folder()), (std::vector<std::string>{FontCopies::mark, "1.ttf"}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.handsOver && !canHandOver()) continue;
@@ -404,7 +405,8 @@ bool fullTmpfs(const fs::path& path) {
 // Where no copy can be made - the temporary folder full or read-only, the runtime folder not
 // writable or another user's, a file-size limit, past the bytes a process copies - a bundle's
 // font is read in place: it answers to its name with its face, and text in it looks the same
-// as where it is copied. Each row is a program of its own (a death test starts the test binary
+// as where it is copied; unless another user could put something in its place, and then it is
+// refused with why. Each row is a program of its own (a death test starts the test binary
 // afresh), with mounts of its own where it needs them.
 TEST(FontCopiesRoom, FontsAreReadInPlaceWhereNoCopyCanBeMade) {
     // Set up once, by the test's own process: the programs it starts run this again and find it.
@@ -413,10 +415,13 @@ TEST(FontCopiesRoom, FontsAreReadInPlaceWhereNoCopyCanBeMade) {
         std::string made = (fs::temp_directory_path() / "vz-font-room-XXXXXX").string();
         ASSERT_TRUE(::mkdtemp(made.data()));
         const fs::path scratch = made;
-        for (const std::string bundle : {"Plain", "Large"}) fs::create_directories(scratch / (bundle + ".bundle/Resources"));
+        for (const std::string bundle : {"Plain", "Large", "open/Open"}) fs::create_directories(scratch / (bundle + ".bundle/Resources"));
         // Renamed, so that no face of the system's answers in its place.
         CoreGraphicsTests::copyFontRenamed(rocket, scratch / "Plain.bundle/Resources/Plain.ttf", "Play", "Plai");
         std::ofstream(scratch / "Plain.bundle/Resources/fonts.txt") << "Plain-Face Plain.ttf\n";
+        // The same where another user may put something in its place.
+        fs::copy(scratch / "Plain.bundle/Resources", scratch / "open/Open.bundle/Resources");
+        fs::permissions(scratch / "open", fs::perms::all);
         // Two fonts that the bytes a process copies do not hold both: the second is read in place.
         const fs::path large = scratch / "Large.bundle/Resources";
         fs::copy_file(std::string(VZ_CG_SAMPLE_DIR) + "/CGSample_CGSample.bundle/Resources/Dosis-Light.otf", large / "First.otf");
@@ -434,36 +439,45 @@ TEST(FontCopiesRoom, FontsAreReadInPlaceWhereNoCopyCanBeMade) {
 
     struct Case {
         std::string what, bundle;
+        bool hasRuntime;  // a runtime folder of the user's own, closed to others, else none
         // In the program, before its first font: false where it cannot be set up.
         std::function<bool(const fs::path& runtime, const fs::path& temporary)> setUp;
         bool needsMounts, handsOver;
         // Once the fonts are registered: what is wrong, if anything.
         std::function<std::string(const fs::path& runtime, const fs::path& temporary)> check = nullptr;
+        // Where the font is refused rather than read in place: the end of why.
+        std::string refusal = "";
     } cases[] = {
-        {"the temporary folder full", "Plain", [](const fs::path&, const fs::path& temporary) { return fullTmpfs(temporary); }, true,
+        {"the temporary folder full", "Plain", false, [](const fs::path&, const fs::path& temporary) { return fullTmpfs(temporary); }, true,
          false},
-        {"the temporary folder read-only", "Plain",
+        {"the temporary folder read-only", "Plain", false,
          [](const fs::path&, const fs::path& temporary) { return mountTmpfs(temporary, "mode=0700", MS_RDONLY); }, true, false},
-        {"the runtime folder read-only, the temporary one full", "Plain",
+        {"the runtime folder read-only, the temporary one full", "Plain", true,
          [](const fs::path& runtime, const fs::path& temporary) {
              return mountTmpfs(runtime, "mode=0700", MS_RDONLY) && fullTmpfs(temporary);
          },
          true, false},
-        {"the runtime folder read-only", "Plain",
+        {"the runtime folder read-only", "Plain", true,
          [](const fs::path& runtime, const fs::path&) { return mountTmpfs(runtime, "mode=0700", MS_RDONLY); }, true, false,
          [](const fs::path&, const fs::path& temporary) {
              return fs::path(FontCopies::shared().folder()).parent_path() == temporary ? "" : "not copied to the temporary folder";
          }},
-        {"a runtime folder of another user", "Plain",
+        {"a runtime folder of another user", "Plain", true,
          [](const fs::path& runtime, const fs::path&) { return ::chown(runtime.c_str(), anotherUser, gid_t(-1)) == 0; }, false, true,
          [](const fs::path& runtime, const fs::path&) { return TestSupport::namesIn(runtime).empty() ? "" : "made in their folder"; }},
-        {"a file-size limit below the font's size", "Plain",
+        {"a file-size limit below the font's size", "Plain", true,
          [](const fs::path&, const fs::path&) {
              const rlimit eightKilobytes{8 << 10, 8 << 10};
              return ::setrlimit(RLIMIT_FSIZE, &eightKilobytes) == 0;
          },
          false, false},
-        {"past the bytes a process copies", "Large", [](const fs::path&, const fs::path&) { return true; }, false, false,
+        {"a file-size limit, the bundle in a folder others may write", "open/Open", true,
+         [](const fs::path&, const fs::path&) {
+             const rlimit eightKilobytes{8 << 10, 8 << 10};
+             return ::setrlimit(RLIMIT_FSIZE, &eightKilobytes) == 0;
+         },
+         false, false, nullptr, "(File too large), nor read in place: another user can change " + (scratch / "open").string() + "/"},
+        {"past the bytes a process copies", "Large", true, [](const fs::path&, const fs::path&) { return true; }, false, false,
          [](const fs::path&, const fs::path&) {
              return TestSupport::namesIn(FontCopies::shared().folder()) == std::vector<std::string>{FontCopies::mark, "1.otf"}
                         ? ""
@@ -476,13 +490,19 @@ TEST(FontCopiesRoom, FontsAreReadInPlaceWhereNoCopyCanBeMade) {
             std::_Exit(1);
         };
         if ((c.needsMounts && !ownMountNamespace()) || !c.setUp(runtime, temporary)) fail("not set up");
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        if (c.hasRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
         ::setenv("TMPDIR", temporary.c_str(), 1);
         std::vector<std::string> problems;
-        const int fonts = c.bundle == "Large" ? 2 : 1;
+        const int fonts = !c.refusal.empty() ? 0 : c.bundle == "Large" ? 2 : 1;
         const int registered = FontRegistry::registerFonts((scratch / (c.bundle + ".bundle/Resources")).string(), &problems);
         if (registered != fonts) fail(std::to_string(registered) + " registered: " + testing::PrintToString(problems));
         const auto face = FontRegistry::resolve(Font::named("Plain-Face", 16));
+        if (!c.refusal.empty()) {
+            if (problems.size() != 1 || problems[0].find(c.refusal) == std::string::npos || !face.fallback)
+                fail("not refused so: " + testing::PrintToString(problems));
+            std::exit(0);
+        }
         if (face.fallback || face.family != "Plai") fail("resolved to " + face.family);
         if (pictureOf("Plain-Face") != std::getenv("VZ_TEST_FONT_PICTURE")) fail("drawn otherwise");
         if (c.check)
@@ -552,6 +572,7 @@ TEST(FontCopiesRoom, GoWithTheirProgramOrAtTheNextStart) {
 
     EXPECT_EXIT(copyAndEnd(false), testing::ExitedWithCode(0), "");
     EXPECT_EQ(others(), std::vector<fs::path>{}) << "the abandoned folder and the program's own are gone";
+    ASSERT_TRUE(fs::is_directory(runningFolder)) << "the folder of a program still running";
     EXPECT_EQ(TestSupport::namesIn(runningFolder), (std::vector<std::string>{FontCopies::mark, "1.ttf"}));
 
     running.reset();
