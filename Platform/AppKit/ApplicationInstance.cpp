@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "Dispatch/DispatchQueue.hpp"
+#include "Runtime/UserFolder.hpp"
 
 namespace AppKit {
 
@@ -226,7 +227,7 @@ std::string ApplicationInstance::runtimeDirectory() {
     // A folder someone else made, or may write in, is not the user's own: another user could
     // put a listener of theirs where a start looks for the running instance.
     struct stat s {};
-    if (::lstat(dir.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != ::getuid() || (s.st_mode & 077) != 0) return {};
+    if (::lstat(dir.c_str(), &s) != 0 || !Runtime::UserFolder::isPrivate(s, ::getuid())) return {};
     return dir;
 }
 

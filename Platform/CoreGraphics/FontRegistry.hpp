@@ -14,9 +14,13 @@ public:
     // (which may differ from the name inside the file, as "Rocket" does). False when the
     // file cannot be read as a font, or is no regular file of at most largestFontFile bytes;
     // `problem` then says why. A file is opened once, without waiting, and closed again: the
-    // font library is given a copy of its bytes in a folder of the process's own (removed when
-    // the process ends), which it opens by name whenever it needs the font. So whatever is put
-    // in the file's place later is never read, and no descriptor is held per font.
+    // font library is given a copy of its bytes (FontCopies), which it opens by name whenever it
+    // needs the font. So whatever is put in the file's place later is never read, and no
+    // descriptor is held per font. Where no copy can be made (no room, no folder to write, past
+    // FontCopies::mostBytes) the library reads the file in place, by a path without links to
+    // the file that was checked, where no other user can put anything in its place (else the
+    // font is refused): the text looks the same, and a later change the user makes to the
+    // file reaches it.
     static bool registerFontFile(const std::string& path, const std::string& postScriptName, std::string* problem = nullptr);
     // Registers every font a bundle's resources declare in "fonts.txt" ("<PostScriptName>
     // <file>" per line, file relative to the resources directory), the first mostFontsPerList

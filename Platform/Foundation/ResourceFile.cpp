@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <utility>
 #include <vector>
 
 #include "Foundation/NSError.hpp"
+#include "Runtime/FileDescriptor.hpp"
 
 namespace Foundation {
 
@@ -48,25 +48,22 @@ std::string whatIsThere(mode_t mode) {
 // Opened without waiting for a writer, so a FIFO is looked at rather than waited on; closed
 // with the scope.
 struct Opened {
-    int fd = -1;
+    Runtime::FileDescriptor fd;
     std::uint64_t size = 0;
-    ~Opened() {
-        if (fd >= 0) ::close(fd);
-    }
 };
 
 constexpr int openFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-// Checks what `file.fd` (-1 with errno when opening failed) holds. False when nothing is at
+// Checks what `file.fd` (none, with errno, when opening failed) holds. False when nothing is at
 // `path` and `mayBeAbsent`.
 bool check(Opened& file, const std::string& path, std::string_view kind, std::size_t limit, bool mayBeAbsent) {
-    if (file.fd < 0) {
+    if (!file.fd) {
         const int why = errno;
         if (mayBeAbsent && (why == ENOENT || why == ENOTDIR)) return false;
         unreadable(path, why == ENOENT ? "there is no such file" : std::strerror(why));
     }
     struct stat info;
-    if (::fstat(file.fd, &info) != 0) unreadable(path, std::strerror(errno));
+    if (::fstat(file.fd.get(), &info) != 0) unreadable(path, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) unreadable(path, whatIsThere(info.st_mode));
     file.size = std::uint64_t(info.st_size);
     if (file.size > limit) tooLarge(path, kind, file.size, limit);
@@ -74,7 +71,7 @@ bool check(Opened& file, const std::string& path, std::string_view kind, std::si
 }
 
 bool openChecked(Opened& file, const std::string& path, std::string_view kind, std::size_t limit, bool mayBeAbsent) {
-    file.fd = ::open(path.c_str(), openFlags);
+    file.fd.reset(::open(path.c_str(), openFlags));
     return check(file, path, kind, limit, mayBeAbsent);
 }
 
@@ -126,7 +123,7 @@ std::optional<Data> take(const std::string& path, std::string_view kind, std::si
             if (data.size() >= most) break;
             data.resize(std::min(most, std::max<std::size_t>(data.size() * 2, 4096)));
         }
-        const ssize_t n = ::read(file.fd, data.data() + filled, data.size() - filled);
+        const ssize_t n = ::read(file.fd.get(), data.data() + filled, data.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) unreadable(path, std::strerror(errno));
         if (n == 0) break;
@@ -152,24 +149,23 @@ std::optional<Data> ResourceFile::readIfPresent(const std::string& path, std::st
 int ResourceFile::open(const std::string& path, std::string_view kind, std::size_t limit) {
     Opened file;
     openChecked(file, path, kind, limit, false);
-    return std::exchange(file.fd, -1);
+    return file.fd.release();
 }
 
 std::optional<int> ResourceFile::openBeneath(int folder, const std::string& name, const std::string& path, std::string_view kind,
                                              std::size_t limit) {
     Opened file;
-    file.fd = -1;
     if (!walkOnly) {
         open_how how{};
         how.flags = openFlags;
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-        file.fd = int(::syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how));
+        file.fd.reset(int(::syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how)));
     }
     // No openat2 here (an older system, or a filter that refuses it).
-    if (walkOnly || (file.fd < 0 && (errno == ENOSYS || errno == EPERM))) file.fd = walkBeneath(folder, name);
-    if (file.fd < 0 && (errno == EXDEV || errno == ELOOP)) return std::nullopt;
+    if (walkOnly || (!file.fd && (errno == ENOSYS || errno == EPERM))) file.fd.reset(walkBeneath(folder, name));
+    if (!file.fd && (errno == EXDEV || errno == ELOOP)) return std::nullopt;
     check(file, path, kind, limit, false);
-    return std::exchange(file.fd, -1);
+    return file.fd.release();
 }
 
 void ResourceFile::walkBeneathForTesting(bool walk) { walkOnly = walk; }

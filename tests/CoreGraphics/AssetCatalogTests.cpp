@@ -1,9 +1,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 #include "CoreGraphics/AssetCatalog.hpp"
 #include "CoreGraphics/CGContext.hpp"
 #include "CoreGraphics/FontRegistry.hpp"
+#include "CoreGraphics/FontSamples.hpp"
 #include "CoreGraphics/TextEngine.hpp"
 #include "CoreGraphics/TextLayout.hpp"
 #include "Foundation/Bundle.hpp"
@@ -28,6 +27,7 @@
 #include "TestSupport/ScratchDirectory.hpp"
 
 using namespace CoreGraphics;
+using CoreGraphicsTests::copyFontRenamed;
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,37 +58,6 @@ int applicationFonts(const std::string& family = {}) {
              (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch && family == reinterpret_cast<const char*>(name));
     }
     return n;
-}
-
-// The font file `from` with its family renamed: every name of the name table in which `family`
-// appears has it replaced by `other`, of the same length, so that the face can be told from
-// the one it was copied from (and from the system's copy of it).
-void copyFontRenamed(const fs::path& from, const fs::path& to, const std::string& family, const std::string& other) {
-    ASSERT_EQ(family.size(), other.size());
-    std::string font = read(from);
-    const auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(font[at])) << 8 | std::uint8_t(font[at + 1]); };
-    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
-    std::size_t name = 0;
-    for (std::size_t table = 0; table < u16(4); ++table)
-        if (font.compare(12 + 16 * table, 4, "name") == 0) name = u32(12 + 16 * table + 8);
-    ASSERT_NE(name, 0u) << "no name table in " << from;
-    std::string wide, otherWide;  // as UTF-16BE, the Windows names
-    for (std::size_t i = 0; i < family.size(); ++i) wide += {'\0', family[i]}, otherWide += {'\0', other[i]};
-    int renamed = 0;
-    for (std::size_t record = 0; record < u16(name + 2); ++record) {
-        const std::size_t at = name + 6 + 12 * record;
-        const std::size_t begin = name + u16(name + 4) + u16(at + 10), length = u16(at + 8);
-        const bool windows = u16(at) == 3 || u16(at) == 0;
-        const std::string& was = windows ? wide : family;
-        const std::string& now = windows ? otherWide : other;
-        for (std::size_t hit = font.find(was, begin); hit != std::string::npos && hit + was.size() <= begin + length;
-             hit = font.find(was, hit + was.size())) {
-            font.replace(hit, was.size(), now);
-            ++renamed;
-        }
-    }
-    ASSERT_GT(renamed, 0) << family << " is named nowhere in " << from;
-    std::ofstream(to, std::ios::binary) << font;
 }
 
 // A file of the system's fonts.
@@ -646,69 +615,4 @@ TEST_F(AssetCatalogFiles, ALinkSwitchedWhileAListIsReadNeverOpensAFileOutside) {
         }
     }
     ::close(watch);
-}
-
-// The copies the font library reads lie in a folder that only the user can enter, in the
-// runtime folder; a program that ends removes it. One that ends abruptly (a lost display, a
-// crash) leaves it, and the next program to copy fonts removes it, leaving the folders of
-// programs still running. Each run is a program of its own (a death test starts the test
-// binary afresh).
-TEST(FontCopies, LieInAFolderOfTheirOwnThatGoesWithItsProgram) {
-    // Set up once, by the test's own process: the programs it starts run this again and find it.
-    const bool starter = !std::getenv("VZ_TEST_FONT_COPIES");
-    if (starter) {
-        std::string made = (fs::temp_directory_path() / "vz-font-copies-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(made.data()));
-        ::setenv("VZ_TEST_FONT_COPIES", made.c_str(), 1);
-    }
-    const fs::path runtime = std::getenv("VZ_TEST_FONT_COPIES");
-    const auto copyAndEnd = [&](bool abruptly) {
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        if (!FontRegistry::registerFontFile(bundle + "/Resources/Dosis-Light.otf", "Copied-Face")) std::_Exit(3);
-        if (abruptly) std::_Exit(0);
-        std::exit(0);
-    };
-    const auto folders = [&] {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(runtime)) found.push_back(entry.path());
-        return found;
-    };
-    // A program still running: its folder locked.
-    const fs::path running = runtime / "vantrel-fonts-running";
-    int held = -1;
-    if (starter) {
-        fs::create_directory(running);
-        held = ::open(running.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    }
-
-    EXPECT_EXIT(copyAndEnd(true), testing::ExitedWithCode(0), "");
-    auto left = folders();
-    ASSERT_EQ(left.size(), 2u) << testing::PrintToString(left);
-    const fs::path abandoned = left[0] == running ? left[1] : left[0];
-    EXPECT_EQ(abandoned.filename().string().rfind("vantrel-fonts-", 0), 0u) << abandoned;
-    EXPECT_EQ(fs::status(abandoned).permissions(), fs::perms::owner_all);
-    EXPECT_EQ(TestSupport::namesIn(abandoned).size(), 1u) << "the copy";
-
-    EXPECT_EXIT(copyAndEnd(false), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(folders(), std::vector<fs::path>{running}) << "the abandoned folder and the program's own are gone";
-
-    ::close(held);
-    fs::remove_all(runtime);
-    ::unsetenv("VZ_TEST_FONT_COPIES");
-}
-
-// Under a file-size limit below a font's size, the copy fails and the font is refused with why;
-// the program goes on, its text in the face a missing font falls back to.
-TEST(FontCopies, AFileSizeLimitRefusesTheFontAndTheProgramGoesOn) {
-    const auto limited = [] {
-        const rlimit eightKilobytes{8 << 10, 8 << 10};
-        ::setrlimit(RLIMIT_FSIZE, &eightKilobytes);
-        std::string problem;
-        const bool registered = FontRegistry::registerFontFile(bundle + "/Resources/Rocket.ttf", "Limited-Face", &problem);
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        std::exit(registered || !FontRegistry::resolve(Font::named("Limited-Face", 12)).fallback ? 1 : 0);
-    };
-    EXPECT_EXIT(limited(), testing::ExitedWithCode(0),
-                "The font \".*/Rocket.ttf\" could not be copied for the font library: File too large.");
 }
