@@ -127,6 +127,26 @@ TEST_F(OutputFileTest, ANewFileIsNeitherWrittenThroughNorReplacedByALinkInItsSta
     }
 }
 
+// Without /proc (a sandbox, a chroot), the same: the fill writes through the staged file's
+// descriptor, so a link put at its name as it appears receives nothing. Run in a mount namespace
+// of its own, where the test may make one.
+TEST_F(OutputFileTest, WithoutProcALinkAtTheStagedNameReceivesNothing) {
+    if (!mayMount()) GTEST_SKIP() << "this process may not unmount /proc in a mount namespace of its own";
+    const std::string secret = write("secret.txt", "secret"), target = path("folder/new.txt");
+    ::chmod(secret.c_str(), 0600);
+    std::filesystem::create_directory(path("folder"));
+    StagedSwap::target = secret;
+    const std::string message = inChildAs(false, dir_.string(), [&] {
+        if (!ownMountNamespace() || ::umount2("/proc", MNT_DETACH) != 0) throw std::runtime_error("/proc stays");
+        const SwappedSeam swapped(&OutputFiles::detail::Seams::created, &StagedSwap::swap);
+        OutputFile::writeText(target, "new");
+    });
+    EXPECT_EQ(message.rfind("cannot write " + target + ": its new content's staged copy ", 0), 0u) << message;
+    EXPECT_EQ(contentsOf(secret), "secret");
+    EXPECT_EQ(modeOf(secret), 0600u);
+    EXPECT_EQ(kindOf(target), Kind::missing);
+}
+
 TEST_F(OutputFileTest, ANewFileGetsTheUsualPermissions) {
     const mode_t mask = ::umask(022);
     OutputFile::writeText(path("out.txt"), "x");
