@@ -515,6 +515,7 @@ TEST_P(WhateverHappens, TheFileHoldsItsOldOrWholeNewContentOrANamedFileHoldsTheN
     const bool unprivileged = othersStream(h.standardError);
     if (unprivileged && !root()) GTEST_SKIP() << "only root may make a pipe or terminal another user may write but not open";
     if (h.noProc && !mayMount()) GTEST_SKIP() << "this process may not unmount /proc in a mount namespace of its own";
+    if (h.noProc && sanitized && (!h.sent.empty() || h.fault)) GTEST_SKIP() << "the sanitizer's runtime takes a signal only with /proc";
     const std::string old = noise(400000, 1), fresh = noise(300000, 2), other = noise(350000, 3), replacement = noise(250000, 4);
     // Shared with the child, which writes into it.
     void* shared = ::mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);

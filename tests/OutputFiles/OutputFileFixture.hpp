@@ -35,6 +35,15 @@ constexpr gid_t nogroup = 65534;
 
 inline bool root() { return ::geteuid() == 0; }
 
+// Whether a sanitizer's runtime is in this build: it reads /proc itself (as it takes a signal).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
 // Runs `body` in a child process and returns its wait status.
 template <class Body>
 int inChild(Body body) {

@@ -48,7 +48,10 @@ MidiFileWriter::MidiFileWriter(const std::string& file, std::string shownPath, i
 
 MidiFileWriter::MidiFileWriter(std::FILE* file, std::string shownPath, int format, int ticksPerQuarterNote, std::size_t tracks)
     : file_(file), shown_(std::move(shownPath)), tracksLeft_(tracks) {
-    if (tracks > 0xFFFF) throw BadInput("cannot write " + shown_ + ": a MIDI file holds at most 65535 tracks");
+    if (tracks > 0xFFFF) {
+        if (file_) std::fclose(file_);
+        throw BadInput("cannot write " + shown_ + ": a MIDI file holds at most 65535 tracks");
+    }
     if (!file_) fail();
     seekable_ = ::lseek(::fileno(file_), 0, SEEK_CUR) >= 0;
     buffer_.reserve(1 << 16);
