@@ -1,12 +1,16 @@
 #include "CoreGraphics/CGImage.hpp"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "Runtime/FileDescriptor.hpp"
 
 namespace CoreGraphics {
 
@@ -99,16 +103,39 @@ std::vector<std::uint32_t>& CGImage::pixels() const {
 }
 
 bool CGImage::writePNG(const std::string& path, std::string* error) const {
+    if (width_ == 0 || height_ == 0) return writePNG(-1, error);
+    std::string why;
+    Runtime::FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file) why = std::strerror(errno);
+    else if (writePNG(file.get(), &why)) {
+        // A write the file system reports only as the file is closed.
+        if (const int closing = file.close()) why = std::strerror(closing);
+        else return true;
+    }
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
+}
+
+bool CGImage::writePNG(int fd, std::string* error) const {
     if (width_ == 0 || height_ == 0) {
         if (error) *error = "an empty image cannot be written as PNG";
         return false;
     }
+    struct Sink {
+        int fd;
+        int error = 0;
+    } sink{fd};
+    const auto put = [](void* closure, const unsigned char* bytes, unsigned int length) {
+        auto* to = static_cast<Sink*>(closure);
+        to->error = Runtime::writeAll(to->fd, bytes, length);
+        return to->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    };
     cairo_surface_t* s = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(data())), CAIRO_FORMAT_ARGB32, width_, height_, stride());
-    cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
+    const cairo_status_t st = cairo_surface_write_to_png_stream(s, put, &sink);
     cairo_surface_destroy(s);
     if (st != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = std::string("cannot write ") + path + ": " + cairo_status_to_string(st);
+        if (error) *error = sink.error ? std::strerror(sink.error) : cairo_status_to_string(st);
         return false;
     }
     return true;

@@ -29,6 +29,9 @@ public:
     static std::shared_ptr<CGImage> openPNG(const std::string& path);
     // Writes the image as PNG; false (with the reason in `error`) when that fails.
     bool writePNG(const std::string& path, std::string* error = nullptr) const;
+    // The same through an open descriptor, which stays open; the reason is the system's
+    // ("No space left on device") or the encoder's.
+    bool writePNG(int fd, std::string* error = nullptr) const;
     // The image as PNG bytes with 16 bits per component and straight alpha, its colours
     // converted to Display P3 (the file names no profile); none when encoding fails or the
     // image is empty.

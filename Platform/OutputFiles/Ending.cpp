@@ -1,69 +1,9 @@
 #include "OutputFiles/Ending.hpp"
 
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <atomic>
-
-#include "OutputFiles/EndingPath.hpp"
-#include "OutputFiles/EndingSignals.hpp"
-#include "OutputFiles/Notice.hpp"
-#include "OutputFiles/StagedCopies.hpp"
+#include "OutputFiles/detail/ProcessEnd.hpp"
 
 namespace OutputFiles {
 
-namespace detail {
-
-namespace {
-
-// The most the ending spends on standard error and on staged files others are settling: a
-// second signal, held meanwhile, ends the process within a second.
-constexpr long endingMilliseconds = 500;
-
-std::atomic<bool> claimed{false};
-
-// Returns on the one thread that ends the process, with the ending signals held for good.
-void claim() {
-    const sigset_t set = endingSignalSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    if (claimed.exchange(true)) awaitTheEnd();
-}
-
-}  // namespace
-
-bool endingUnderWay() { return claimed.load(); }
-
-void awaitTheEnd() {
-    const sigset_t set = endingSignalSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    for (;;) ::pause();
-}
-
-void endBySignal(int signal) {
-    claim();
-    StagedCopies::settleAll(signalName(signal), momentAfter(endingMilliseconds));
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    ::sigaction(signal, &byDefault, nullptr);
-    // Taken here, on this thread, whatever else is pending: the process ends before this thread
-    // goes on (a signal that dumps core is not taken at once by another thread).
-    ::raise(signal);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::_exit(128 + signal);
-}
-
-}  // namespace detail
-
-void endAtOnce(int status, const char* cause, std::string_view line) {
-    detail::claim();
-    const timespec deadline = detail::momentAfter(detail::endingMilliseconds);
-    (void)detail::writeToStandardError(line, deadline);
-    detail::StagedCopies::settleAll(cause, deadline);
-    ::_exit(status);
-}
+void endAtOnce(int status, const char* cause, std::string_view line) { detail::ProcessEnd::atOnce(status, cause, line); }
 
 }  // namespace OutputFiles

@@ -8,8 +8,8 @@ namespace OutputFiles {
 // staged files are removed, and a staged copy that holds the only whole new content of a file
 // being written over is kept and named, "ended by CAUSE". For what cannot go on, as a display
 // that is lost. It takes no lock another thread may hold, runs nothing at exit, and waits on
-// standard error no more than a moment (see Notice.hpp); it runs once: an ending signal taken
-// meanwhile, or a second call, waits for the first to end the process.
+// standard error no more than a moment, whatever it is (detail/StandardError.hpp); it runs once:
+// an ending signal taken meanwhile, or a second call, waits for the first to end the process.
 [[noreturn]] void endAtOnce(int status, const char* cause, std::string_view line);
 
 }  // namespace OutputFiles

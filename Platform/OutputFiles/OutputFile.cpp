@@ -13,30 +13,20 @@
 #include <cstring>
 #include <memory>
 
-#include "OutputFiles/Descriptors.hpp"
-#include "OutputFiles/EndingPath.hpp"
-#include "OutputFiles/EndingWait.hpp"
-#include "OutputFiles/Seams.hpp"
-#include "OutputFiles/StagedFile.hpp"
+#include "OutputFiles/detail/ClearOfStandardStreams.hpp"
+#include "OutputFiles/detail/EndingSignalsWait.hpp"
+#include "OutputFiles/detail/ProcessEnd.hpp"
+#include "OutputFiles/detail/Seams.hpp"
+#include "OutputFiles/detail/StagedFile.hpp"
+#include "OutputFiles/detail/WriteLock.hpp"
+#include "Runtime/FileDescriptor.hpp"
 
 namespace OutputFiles {
 
-namespace detail {
-Seams seams = {
-    [](int fd, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); },
-    [](int fd, struct statvfs* info) { return ::fstatvfs(fd, info); },
-    [](int, const char*) {},
-    [](int) {},
-    [](int fd, const void* bytes, size_t count, off_t offset) { return ::pwrite(fd, bytes, count, offset); },
-    [](int fd, off_t length) { return ::ftruncate(fd, length); },
-    [](int fd) { return ::fsync(fd); },
-};
-}  // namespace detail
-
 namespace {
 
-using detail::Descriptor;
 using detail::StagedFile;
+using Runtime::FileDescriptor;
 
 OutputFile::CannotWrite cannotWrite(const std::string& path, const std::string& reason) {
     return OutputFile::CannotWrite("cannot write " + path + ": " + reason);
@@ -48,7 +38,7 @@ OutputFile::CannotWrite cannotWrite(const std::string& path, int error) { return
 // makes or replaces there is reached through the folder's descriptor, whatever its path leads
 // to by then, and however long it is.
 struct Place {
-    Descriptor folder;
+    FileDescriptor folder;
     std::string shownFolder;  // "" or ending in '/', for messages
     std::string name;
 };
@@ -64,8 +54,8 @@ void openPlace(const std::string& path, const std::string& shown, Place& place) 
     const std::string folder = folderOf(path);
     place.shownFolder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     place.name = slash == std::string::npos ? path : path.substr(slash + 1);
-    place.folder.fd = detail::clearOfStandardStreams(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (place.folder.fd < 0) throw cannotWrite(shown, errno);
+    place.folder.reset(detail::clearOfStandardStreams(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)));
+    if (!place.folder) throw cannotWrite(shown, errno);
 }
 
 // The file `fill` writes before it takes the place of the file at `place` or is copied over it:
@@ -75,16 +65,18 @@ void openPlace(const std::string& path, const std::string& shown, Place& place) 
 std::unique_ptr<StagedFile> stage(const Place& place, const std::string& shown, Place& elsewhere, bool& beside) {
     constexpr mode_t privateMode = 0600;
     int error = 0;
-    if (auto made = StagedFile::after(place.folder.fd, place.shownFolder, place.name, privateMode, error)) {
+    if (auto made = StagedFile::after(place.folder.get(), place.shownFolder, place.name, privateMode, error)) {
         beside = true;
         return made;
     }
     if (error != EACCES && error != EPERM) throw cannotWrite(shown, error);
     beside = false;
     const char* system = ::getenv("TMPDIR");
-    openPlace(std::string(system && system[0] == '/' ? system : "/tmp") + "/" + place.name, shown, elsewhere);
-    if (auto made = StagedFile::after(elsewhere.folder.fd, elsewhere.shownFolder, place.name, privateMode, error)) return made;
-    throw cannotWrite(shown, error);
+    const std::string temporaries = system && system[0] == '/' ? system : "/tmp";
+    openPlace(temporaries + "/" + place.name, shown, elsewhere);
+    if (auto made = StagedFile::after(elsewhere.folder.get(), elsewhere.shownFolder, place.name, privateMode, error)) return made;
+    // Said, as the reason would otherwise seem to be the file's own folder's.
+    throw cannotWrite(shown, "its staged copy cannot be made in " + temporaries + ": " + std::strerror(error));
 }
 
 // Before the staged copy is put in place or copied over the file, its name must still lead to
@@ -195,44 +187,13 @@ void copyInto(int to, const StagedFile& from, const std::string& shown) {
     if (const int error = copyBytes(to, from.fd(), progress)) throw cannotWrite(shown, error);
 }
 
-// An open-file-description lock on the whole file while it is written over: another writer
-// waits for it, so that what the file ends with is one writer's whole content. Where the file
-// system keeps no locks, the file is written over without, as `cp` writes it.
-class WriteLock {
-public:
-    explicit WriteLock(int fd) : fd_(fd) {
-        struct flock whole {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET;
-        while (::fcntl(fd_, F_OFD_SETLKW, &whole) != 0) {
-            if (errno != EINTR) {
-                fd_ = -1;
-                break;
-            }
-        }
-    }
-    ~WriteLock() {
-        if (fd_ < 0) return;
-        struct flock whole {};
-        whole.l_type = F_UNLCK;
-        whole.l_whence = SEEK_SET;
-        ::fcntl(fd_, F_OFD_SETLK, &whole);
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-private:
-    int fd_;
-};
-
-// Replaces what `fd` holds with the staged copy, as `cp` writes over a file, locked against
-// another writer. Room for it is made sure of first, so that a full disk or a file-size limit
+// Replaces what `fd` holds with the staged copy, as `cp` writes over a file; the caller holds
+// the file's lock. Room for it is made sure of first, so that a full disk or a file-size limit
 // leaves the old content. From the first byte until the file is flushed the staged copy holds
 // the only whole new content: a failure then leaves the file cut short at what was written and
 // keeps the staged copy, named in the message; an ending meanwhile keeps and names it too, and
 // an ending signal waits for the whole new content where it can.
 void writeOver(int fd, StagedFile& staged, const std::string& shown) {
-    const WriteLock lock(fd);
     const detail::EndingSignalsWait wait;
     // Room reserved past the file's end for content that never comes is given back, by cutting
     // the file at the length it has then: else it would hold the new content's blocks for nothing.
@@ -250,13 +211,13 @@ void writeOver(int fd, StagedFile& staged, const std::string& shown) {
         giveBackRoom();
         throw;
     }
-    if (!staged.keepOnEnding(shown)) detail::awaitTheEnd();
+    if (!staged.keepOnEnding(shown)) detail::ProcessEnd::await();
     detail::seams.writingOver(fd);
     Progress progress;
     const int error = copyBytes(fd, staged.fd(), progress);
     if (error == 0 || (progress.written == 0 && !progress.cutting)) {
         // Whole, or nothing written: the file holds one content or the other.
-        if (!staged.removeOnEnding()) detail::awaitTheEnd();
+        if (!staged.removeOnEnding()) detail::ProcessEnd::await();
         if (error != 0) {
             giveBackRoom();
             throw cannotWrite(shown, error);
@@ -274,14 +235,14 @@ struct Destination {
     enum class Kind { none, regular, inPlace } kind = Kind::none;
     std::string target;
     struct stat info {};
-    Descriptor opened;
+    FileDescriptor opened;
 };
 
 void openDestination(const std::string& path, Destination& d) {
     // Opening for writing neither creates nor truncates, and lets the system decide what the
     // user may write: permissions, a read-only mount, a link it will not follow.
-    d.opened.fd = detail::clearOfStandardStreams(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (d.opened.fd < 0) {
+    d.opened.reset(detail::clearOfStandardStreams(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)));
+    if (!d.opened) {
         const int error = errno;
         struct stat link;
         if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
@@ -292,7 +253,7 @@ void openDestination(const std::string& path, Destination& d) {
         d.target = path;
         return;
     }
-    if (::fstat(d.opened.fd, &d.info) != 0) throw cannotWrite(path, errno);
+    if (::fstat(d.opened.get(), &d.info) != 0) throw cannotWrite(path, errno);
     if (!S_ISREG(d.info.st_mode)) {
         d.kind = Destination::Kind::inPlace;
         return;
@@ -307,7 +268,7 @@ void openDestination(const std::string& path, Destination& d) {
 // The file opened as the destination is still the one its name leads to in its folder.
 void requireUnchanged(const Place& place, const Destination& d, const std::string& shown) {
     struct stat now;
-    if (::fstatat(place.folder.fd, place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != d.info.st_dev ||
+    if (::fstatat(place.folder.get(), place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != d.info.st_dev ||
         now.st_ino != d.info.st_ino)
         throw cannotWrite(shown, "it was replaced while being written");
 }
@@ -318,7 +279,7 @@ OutputFile::CannotWrite appeared(const std::string& shown) { return cannotWrite(
 // may have appeared there since.
 void putInPlace(const StagedFile& staged, const Place& place, const std::string& shown) {
     requireStillNamed(staged, shown);
-    const int folder = place.folder.fd;
+    const int folder = place.folder.get();
     if (::renameat2(folder, staged.name().c_str(), folder, place.name.c_str(), RENAME_NOREPLACE) == 0) return;
     if (errno == EEXIST) throw appeared(shown);
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) throw cannotWrite(shown, errno);
@@ -340,9 +301,9 @@ void writeNew(const std::string& path, const OutputFile::Fill& fill) {
     openPlace(path, path, place);
     // Created with the permissions a new file gets, which it keeps.
     int error = 0;
-    const auto staged = StagedFile::after(place.folder.fd, place.shownFolder, place.name, 0666, error);
+    const auto staged = StagedFile::after(place.folder.get(), place.shownFolder, place.name, 0666, error);
     if (!staged) throw cannotWrite(path, error);
-    fill(staged->ownPath());
+    fill(staged->fd());
     flush(staged->fd(), path);
     putInPlace(*staged, place, path);
 }
@@ -357,16 +318,19 @@ void replace(const std::string& path, const Destination& d, const OutputFile::Fi
     requireUnchanged(place, d, path);
     bool beside = false;
     const auto staged = stage(place, path, elsewhere, beside);
-    fill(staged->ownPath());
+    fill(staged->fd());
     const bool over = !beside || d.info.st_nlink > 1 || !giveAttributes(*staged, d.info, path);
     requireUnchanged(place, d, path);
     if (!over) {
         flush(staged->fd(), path);
         requireStillNamed(*staged, path);
-        if (::renameat(place.folder.fd, staged->name().c_str(), place.folder.fd, place.name.c_str()) == 0) return;
+        if (::renameat(place.folder.get(), staged->name().c_str(), place.folder.get(), place.name.c_str()) == 0) return;
         if (errno != EPERM && errno != EACCES) throw cannotWrite(path, errno);
     }
-    writeOver(d.opened.fd, *staged, path);
+    const detail::WriteLock lock(d.opened.get(), path);
+    // Whatever was renamed into its place during the wait is not the file that is locked.
+    requireUnchanged(place, d, path);
+    writeOver(d.opened.get(), *staged, path);
 }
 
 }  // namespace
@@ -374,7 +338,8 @@ void replace(const std::string& path, const Destination& d, const OutputFile::Fi
 std::optional<std::string> OutputFile::refusedName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-    if ((name.empty() && !path.empty()) || name == "." || name == "..")
+    if (path.empty()) return cannotWrite("\"\"", "the path is empty").what();
+    if (name.empty() || name == "." || name == "..")
         return cannotWrite(path, "the path names a folder, not a file").what();
     return std::nullopt;
 }
@@ -391,32 +356,15 @@ void OutputFile::write(const std::string& path, const Fill& fill) {
     Destination d;
     openDestination(path, d);
     switch (d.kind) {
-    case Destination::Kind::inPlace: {
-        // The same device or pipe again, not whatever the path names by now.
-        fill(detail::pathOpening(d.opened.fd, path));
-        return;
-    }
+    case Destination::Kind::inPlace: return fill(d.opened.get());
     case Destination::Kind::none: return writeNew(path, fill);
     case Destination::Kind::regular: return replace(path, d, fill);
     }
 }
 
 void OutputFile::writeText(const std::string& path, std::string_view text) {
-    write(path, [&](const std::string& writePath) {
-        const int fd = ::open(writePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) throw cannotWrite(path, errno);
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                const int error = errno;
-                ::close(fd);
-                throw cannotWrite(path, error);
-            }
-            done += std::size_t(n);
-        }
-        if (::close(fd) != 0) throw cannotWrite(path, errno);
+    write(path, [&](int fd) {
+        if (const int error = Runtime::writeAll(fd, text.data(), text.size())) throw cannotWrite(path, error);
     });
 }
 

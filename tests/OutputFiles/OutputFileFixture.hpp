@@ -3,20 +3,26 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "OutputFiles/Seams.hpp"
+#include "OutputFiles/detail/Seams.hpp"
+#include "Runtime/FileDescriptor.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
 
 namespace OutputFilesTests {
@@ -28,6 +34,15 @@ constexpr uid_t nobody = 65534;
 constexpr gid_t nogroup = 65534;
 
 inline bool root() { return ::geteuid() == 0; }
+
+// Whether a sanitizer's runtime is in this build: it reads /proc itself (as it takes a signal).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
 
 // Runs `body` in a child process and returns its wait status.
 template <class Body>
@@ -42,18 +57,31 @@ int inChild(Body body) {
     return status;
 }
 
+// This process in a mount namespace of its own, whose mounts nobody else sees.
+inline bool ownMountNamespace() { return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0; }
+
+// Whether this test may mount and unmount in a namespace of its own (as root, where the system
+// lets it).
+inline bool mayMount() {
+    const int status = inChild([] { ::_exit(ownMountNamespace() ? 0 : 1); });
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs `body` in a child process, as "nobody" when `unprivileged` and the test runs as root (with
 // no supplementary group, so root's groups do not come along; any other user is unprivileged
-// already), with TMPDIR at `temporaries`; what it threw, or "".
-inline std::string inChildAs(bool unprivileged, const std::string& temporaries, const std::function<void()>& body) {
+// already), with TMPDIR at `temporaries`; what it threw, or "". `first`, where given, runs before,
+// as the test's own user, and fails the child where it returns false.
+inline std::string inChildAs(bool unprivileged, const std::string& temporaries, const std::function<void()>& body,
+                             const std::function<bool()>& first = {}) {
     int pipe[2];
     if (::pipe(pipe) != 0) return "no pipe";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
         std::string message;
-        if (unprivileged && root() &&
-            (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 || ::setresuid(nobody, nobody, nobody) != 0))
+        if (first && !first()) message = std::string("could not prepare: ") + std::strerror(errno);
+        else if (unprivileged && root() &&
+                 (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 || ::setresuid(nobody, nobody, nobody) != 0))
             message = "could not become nobody";
         ::setenv("TMPDIR", temporaries.c_str(), 1);
         if (message.empty()) {
@@ -75,6 +103,14 @@ inline std::string inChildAs(bool unprivileged, const std::string& temporaries, 
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "the child ended with status " + std::to_string(status);
 }
+
+// Writes `text` through `fd`, as a fill does; throws where it cannot.
+inline void put(int fd, std::string_view text) {
+    if (const int error = Runtime::writeAll(fd, text.data(), text.size())) throw std::runtime_error(std::strerror(error));
+}
+
+// Where the descriptor a fill gets leads: the staged file's path, as the test sees it.
+inline std::string pathOf(int fd) { return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).string(); }
 
 enum class Kind { missing, regular, link, fifo, device, directory, socket };
 

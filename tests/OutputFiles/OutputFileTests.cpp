@@ -14,7 +14,7 @@
 
 #include "OutputFileFixture.hpp"
 #include "OutputFiles/OutputFile.hpp"
-#include "OutputFiles/Seams.hpp"
+#include "OutputFiles/detail/Seams.hpp"
 
 using namespace OutputFilesTests;
 using OutputFiles::OutputFile;
@@ -101,10 +101,10 @@ TEST_F(OutputFileTest, ANewFileIsNeitherWrittenThroughNorReplacedByALinkInItsSta
         std::optional<SwappedSeam<void (*)(int, const char*)>> swapped;
         if (asItAppears) swapped.emplace(&OutputFiles::detail::Seams::created, &StagedSwap::swap);
         try {
-            OutputFile::write(target, [&](const std::string& staging) {
-                std::ofstream(staging) << "new";
+            OutputFile::write(target, [&](int fd) {
+                put(fd, "new");
                 if (!asItAppears) {
-                    const std::filesystem::path at = std::filesystem::canonical(staging);
+                    const std::filesystem::path at = pathOf(fd);
                     const int folder = ::open(at.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
                     StagedSwap::swap(folder, at.filename().c_str());
                     ::close(folder);
@@ -125,6 +125,26 @@ TEST_F(OutputFileTest, ANewFileIsNeitherWrittenThroughNorReplacedByALinkInItsSta
         EXPECT_EQ(kindOf(path("folder/" + left[0])), Kind::link);
         std::filesystem::remove(path("folder/" + left[0]));
     }
+}
+
+// Without /proc (a sandbox, a chroot), the same: the fill writes through the staged file's
+// descriptor, so a link put at its name as it appears receives nothing. Run in a mount namespace
+// of its own, where the test may make one.
+TEST_F(OutputFileTest, WithoutProcALinkAtTheStagedNameReceivesNothing) {
+    if (!mayMount()) GTEST_SKIP() << "this process may not unmount /proc in a mount namespace of its own";
+    const std::string secret = write("secret.txt", "secret"), target = path("folder/new.txt");
+    ::chmod(secret.c_str(), 0600);
+    std::filesystem::create_directory(path("folder"));
+    StagedSwap::target = secret;
+    const std::string message = inChildAs(false, dir_.string(), [&] {
+        if (!ownMountNamespace() || ::umount2("/proc", MNT_DETACH) != 0) throw std::runtime_error("/proc stays");
+        const SwappedSeam swapped(&OutputFiles::detail::Seams::created, &StagedSwap::swap);
+        OutputFile::writeText(target, "new");
+    });
+    EXPECT_EQ(message.rfind("cannot write " + target + ": its new content's staged copy ", 0), 0u) << message;
+    EXPECT_EQ(contentsOf(secret), "secret");
+    EXPECT_EQ(modeOf(secret), 0600u);
+    EXPECT_EQ(kindOf(target), Kind::missing);
 }
 
 TEST_F(OutputFileTest, ANewFileGetsTheUsualPermissions) {
@@ -196,6 +216,7 @@ TEST_F(OutputFileTest, EachKindOfDestinationIsWrittenAsCpWouldWriteIt) {
              return path("dangling.txt");
          },
          ": it is a symbolic link to nothing", Kind::link, [&](const std::string&) { EXPECT_FALSE(exists("nowhere.txt")); }},
+        {"an empty path", [] { return std::string(); }, "\"\": the path is empty", Kind::missing, nullptr},
         {"a path ending in a slash", [&] { return path("slash.txt/"); }, ": the path names a folder, not a file", Kind::missing,
          nullptr},
         {"a path ending in \"..\"", [&] { return path("up/.."); }, ": the path names a folder, not a file", Kind::missing,
@@ -316,8 +337,8 @@ TEST_F(OutputFileTest, ANewFileReplacesNothingThatAppearsMeanwhile) {
         SCOPED_TRACE(c.name);
         const std::string target = path("new" + std::to_string(index++) + ".txt");
         try {
-            OutputFile::write(target, [&](const std::string& temporary) {
-                std::ofstream(temporary) << "whole";
+            OutputFile::write(target, [&](int fd) {
+                put(fd, "whole");
                 c.appear(target);
             });
             ADD_FAILURE() << "written";
@@ -369,16 +390,16 @@ TEST_F(OutputFileTest, NewContentIsNoMoreOpenThanTheFileItIsFor) {
         if (c.unprivileged) ::chmod(path("closed").c_str(), 0555);
         EXPECT_EQ(inChildAs(c.unprivileged, temporaries, [&] {
                       ::umask(022);
-                      OutputFile::write(file, [&](const std::string& staging) {
-                          // Where the path the writer hands over leads.
-                          const std::string at = std::filesystem::canonical(staging);
+                      OutputFile::write(file, [&](int fd) {
+                          // Where the descriptor the writer hands over leads.
+                          const std::string at = pathOf(fd);
                           if (c.unprivileged != (at.rfind(temporaries, 0) == 0)) throw std::runtime_error("staged at " + at);
-                          if (modeOf(staging) != c.staged) {
+                          if (modeOf(at) != c.staged) {
                               std::ostringstream mode;
-                              mode << "staged " << std::oct << modeOf(staging);
+                              mode << "staged " << std::oct << modeOf(at);
                               throw std::runtime_error(mode.str());
                           }
-                          std::ofstream(staging) << "new";
+                          put(fd, "new");
                       });
                   }),
                   "");

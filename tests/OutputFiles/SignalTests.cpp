@@ -10,13 +10,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
-#include <thread>
 #include <random>
+#include <sstream>
+#include <string>
+#include <thread>
 
 #include "OutputFileFixture.hpp"
 #include "OutputFiles/OutputFile.hpp"
-#include "OutputFiles/Seams.hpp"
+#include "OutputFiles/detail/Seams.hpp"
 #include "TestSupport/Eventually.hpp"
 
 using namespace OutputFilesTests;
@@ -33,8 +36,8 @@ TEST_P(AnEndingSignal, DuringTheWriteLeavesNothingPartial) {
     write("out.mid", "precious");
     const int status = inChild([&] {
         asAProgramStarts(signal);
-        OutputFile::write(path("out.mid"), [&](const std::string& temporary) {
-            std::ofstream(temporary) << "half a file";
+        OutputFile::write(path("out.mid"), [&](int fd) {
+            put(fd, "half a file");
             ::raise(signal);
         });
     });
@@ -47,25 +50,80 @@ TEST_P(AnEndingSignal, DuringTheWriteLeavesNothingPartial) {
 INSTANTIATE_TEST_SUITE_P(Signals, AnEndingSignal, testing::ValuesIn(endingSignals()),
                          [](const testing::TestParamInfo<EndingSignal>& info) { return info.param.name; });
 
-// A program that handles the signal itself keeps its handler, which is called; the write ends
+namespace {
+
+struct OwnHandlerCase {
+    const char* name;
+    unsigned flags;   // the program's own SA_ flags
+    bool maskUsr1;    // the program's own mask holds SIGUSR1
+    bool termHeld, usr1Held, hupHeld;  // held while its handler runs
+};
+
+void PrintTo(const OwnHandlerCase& c, std::ostream* out) { *out << c.name; }
+
+const OwnHandlerCase ownHandlerCases[] = {
+    {"APlainHandler", 0, false, true, false, false},
+    {"AHandlerWithAMaskOfItsOwn", 0, true, true, true, false},
+    {"AHandlerThatDefersNothing", SA_NODEFER, false, false, false, false},
+    {"AHandlerForOnce", SA_RESETHAND, false, true, false, false},
+};
+
+// What the program's handler saw, for the test to read after the write.
+struct Seen {
+    static inline volatile sig_atomic_t calls = 0, termHeld = 0, usr1Held = 0, hupHeld = 0;
+    static void handler(int) {
+        sigset_t now;
+        ::pthread_sigmask(SIG_BLOCK, nullptr, &now);
+        calls = calls + 1;
+        termHeld = sigismember(&now, SIGTERM);
+        usr1Held = sigismember(&now, SIGUSR1);
+        hupHeld = sigismember(&now, SIGHUP);
+    }
+};
+
+}  // namespace
+
+class AProgramsOwnHandler : public OutputFileTest, public testing::WithParamInterface<OwnHandlerCase> {};
+
+// A program that handles the signal itself keeps its handler, which is called as the system would
+// call it: with its own mask beside the thread's, not the writer's (which holds every ending
+// signal), the signal held unless SA_NODEFER, and, SA_RESETHAND, only the first time: the next
+// ends the process as if there were no handler, the staged file removed. Otherwise the write ends
 // as it would have, and the program's disposition is back afterwards.
-TEST_F(OutputFileTest, TheProgramsOwnSignalHandlingIsKept) {
-    static volatile sig_atomic_t seen = 0;
+TEST_P(AProgramsOwnHandler, IsRunAsTheSystemWouldRunIt) {
+    const OwnHandlerCase& c = GetParam();
+    const bool once = (c.flags & SA_RESETHAND) != 0;
     const int status = inChild([&] {
-        ::signal(SIGTERM, [](int) { seen = 1; });
-        OutputFile::write(path("out.txt"), [&](const std::string& temporary) {
-            std::ofstream(temporary) << "whole";
+        struct sigaction own {};
+        own.sa_handler = &Seen::handler;
+        own.sa_flags = int(c.flags);
+        sigemptyset(&own.sa_mask);
+        if (c.maskUsr1) sigaddset(&own.sa_mask, SIGUSR1);
+        ::sigaction(SIGTERM, &own, nullptr);
+        OutputFile::write(path("out.txt"), [&](int fd) {
+            put(fd, "whole");
             ::raise(SIGTERM);
+            if (once) ::raise(SIGTERM);
         });
         struct sigaction now {};
         ::sigaction(SIGTERM, nullptr, &now);
-        const bool restored = now.sa_handler != SIG_DFL && !(now.sa_flags & SA_SIGINFO);
-        ::_exit(seen && restored ? 7 : 8);
+        if (now.sa_handler != &Seen::handler) ::_exit(9);
+        ::_exit(10 + (Seen::calls == 1) + 2 * Seen::termHeld + 4 * Seen::usr1Held + 8 * Seen::hupHeld);
     });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 7);
+    if (once) {
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_EQ(files(), std::vector<std::string>{});
+        return;
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 10 + 1 + 2 * c.termHeld + 4 * c.usr1Held + 8 * c.hupHeld)
+        << "9: the handler is not back; else 10 + 1 (called once) + 2 (SIGTERM held) + 4 (SIGUSR1 held) + 8 (SIGHUP held)";
     EXPECT_EQ(read("out.txt"), "whole");
 }
+
+INSTANTIATE_TEST_SUITE_P(Handlers, AProgramsOwnHandler, testing::ValuesIn(ownHandlerCases),
+                         [](const testing::TestParamInfo<OwnHandlerCase>& info) { return info.param.name; });
 
 // Past the process's file-size limit the write is an error, reported and cleaned up, whether the
 // limit is met while the new content is staged or while the file is written over: the signal the
@@ -92,8 +150,8 @@ TEST_F(OutputFileTest, AFileSizeLimitIsAWriteError) {
          false},
         {"a file written over", true,
          [&] {
-             OutputFile::write(file, [&](const std::string& staging) {
-                 std::ofstream(staging) << big;
+             OutputFile::write(file, [&](int fd) {
+                 put(fd, big);
                  ::setrlimit(RLIMIT_FSIZE, &limit);
              });
          },
@@ -287,7 +345,7 @@ TEST_F(OutputFileTest, ASignalTheMomentATemporaryAppearsRemovesIt) {
         asAProgramStarts(SIGTERM);
         startSpareThread();
         const SwappedSeam created(&OutputFiles::detail::Seams::created, +[](int, const char*) { ::kill(::getpid(), SIGTERM); });
-        OutputFile::write(path("out.txt"), [](const std::string&) {
+        OutputFile::write(path("out.txt"), [](int) {
             for (;;) ::pause();  // the signal ends the process
         });
     });
@@ -309,8 +367,8 @@ TEST_F(OutputFileTest, EveryTemporaryIsRemovedHoweverManyAreUnderWay) {
     const int status = inChild([&] {
         asAProgramStarts(SIGTERM);
         std::function<void(int)> writeFrom = [&](int i) {
-            OutputFile::write(path(name(i)), [&](const std::string& staging) {
-                std::ofstream(staging) << "new";
+            OutputFile::write(path(name(i)), [&](int fd) {
+                put(fd, "new");
                 if (i + 1 < count) writeFrom(i + 1);
                 else ::raise(SIGTERM);
             });
@@ -321,4 +379,82 @@ TEST_F(OutputFileTest, EveryTemporaryIsRemovedHoweverManyAreUnderWay) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(partialsIn(dir_), std::vector<std::string>{});
     for (int i = 0; i < count; ++i) EXPECT_EQ(read(name(i)), "old") << name(i);
+}
+
+namespace {
+
+// Whether the thread `tid` of this process sleeps holding SIGTERM, as one waiting for the end.
+bool waitsForTheEnd(pid_t tid) {
+    std::istringstream status(contentsOf("/proc/self/task/" + std::to_string(tid) + "/status"));
+    bool sleeping = false, holding = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("State:", 0) == 0) sleeping = line.find("S (sleeping)") != std::string::npos;
+        if (line.rfind("SigBlk:", 0) == 0) holding = (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return sleeping && holding;
+}
+
+// The child's side: the first write-over takes SIGTERM past half of its content, then a second
+// write-over begins on another thread.
+struct Overlap {
+    static inline ino_t first = 0;
+    static inline std::string second, fresh;
+    static inline std::atomic<pid_t> secondThread{0};
+    static inline std::atomic<bool> secondReserved{false};
+    static inline bool signalled = false;
+
+    static ssize_t writeAt(int fd, const void* bytes, size_t count, off_t offset) {
+        struct stat file {};
+        ::fstat(fd, &file);
+        if (file.st_ino == first && !signalled && offset > 0) {
+            signalled = true;
+            // Taken on this thread before the call returns: it waits for this write-over.
+            ::tgkill(::getpid(), ::gettid(), SIGTERM);
+            std::thread other([] {
+                secondThread = ::gettid();
+                try {
+                    OutputFile::writeText(second, fresh);
+                } catch (const OutputFile::CannotWrite&) {
+                }
+            });
+            // On once the second write-over is under way or waits for the end; under way, once it
+            // is done, so that what it does is seen.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (std::chrono::steady_clock::now() < giveUp && !secondReserved && !(secondThread && waitsForTheEnd(secondThread)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (secondReserved) other.join();
+            else other.detach();
+        }
+        return ::pwrite(fd, bytes, count, offset);
+    }
+    static int reserve(int fd, off_t length) {
+        if (::gettid() == secondThread) secondReserved = true;
+        return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
+    }
+};
+
+}  // namespace
+
+// Once an ending signal waits for a write-over, no other write-over begins: one that would begin
+// on another thread meanwhile leaves its file as it was and its staged copy goes, and the process
+// ends as soon as the first is done rather than once every later one is.
+TEST_F(OutputFileTest, AWaitingSignalIsHeldUpByNoWriteOverBegunAfterIt) {
+    const std::string old = noise(200000, 1), fresh = noise(300000, 2);
+    const std::string first = write("first.bin", old), second = write("second.bin", old);
+    ASSERT_EQ(::link(first.c_str(), path("first-link.bin").c_str()), 0);
+    ASSERT_EQ(::link(second.c_str(), path("second-link.bin").c_str()), 0);
+    const int status = inChild([&] {
+        asAProgramStarts(SIGTERM);
+        Overlap::first = inodeOf(first);
+        Overlap::second = second;
+        Overlap::fresh = fresh;
+        const SwappedSeam writeAt(&OutputFiles::detail::Seams::writeAt, &Overlap::writeAt);
+        const SwappedSeam reserve(&OutputFiles::detail::Seams::reserve, &Overlap::reserve);
+        OutputFile::writeText(first, fresh);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(read("first.bin") == fresh) << "the first write-over was not finished";
+    EXPECT_TRUE(read("second.bin") == old) << "a write-over begun after the signal went on";
+    EXPECT_EQ(files(), (std::vector<std::string>{"first-link.bin", "first.bin", "second-link.bin", "second.bin"}));
 }

@@ -12,7 +12,7 @@
 
 #include "OutputFileFixture.hpp"
 #include "OutputFiles/OutputFile.hpp"
-#include "OutputFiles/Seams.hpp"
+#include "OutputFiles/detail/Seams.hpp"
 
 using namespace OutputFilesTests;
 using OutputFiles::OutputFile;
@@ -118,13 +118,18 @@ struct FailedCase {
     const char* name;
     const char* file;
     bool asNobody;  // the folder is closed to the user (as root, who may write anywhere, "nobody")
+    const char* temporaries;  // a file system of the case's own there (tmpfs options, "ro" read-only), or none
+    const char* message;      // after "cannot write FILE: ", where it is not the fill's own
 };
 
 void PrintTo(const FailedCase& c, std::ostream* out) { printName(c, out); }
 
 const FailedCase failedCases[] = {
-    {"a hard link", "linked.txt", false},
-    {"a closed folder", "closed/out.txt", true},
+    {"a hard link", "linked.txt", false, nullptr, nullptr},
+    {"a closed folder", "closed/out.txt", true, nullptr, nullptr},
+    {"a closed folder, the temporary folder full", "closed/out.txt", true, "size=16k", "No space left on device"},
+    {"a closed folder, the temporary folder read-only", "closed/out.txt", true, "ro",
+     "its staged copy cannot be made in TEMPORARIES: Read-only file system"},
 };
 
 }  // namespace
@@ -133,9 +138,10 @@ class AFailedWriteOver : public OutputFileTest, public testing::WithParamInterfa
 
 // Written over, the file keeps its old content until the new is complete: a write that fails
 // on the way, whether its temporary is beside the file or (the folder being closed) elsewhere,
-// leaves the file as it was.
+// leaves the file as it was; so does a temporary folder with no room, or one that takes no file.
 TEST_P(AFailedWriteOver, LeavesTheFileAsItWas) {
     const FailedCase& c = GetParam();
+    if (c.temporaries && !mayMount()) GTEST_SKIP() << "this process may not mount a file system of its own";
     const std::string temporaries = openToEveryone();
     write("linked.txt", "old");
     ASSERT_EQ(::link(path("linked.txt").c_str(), path("other.txt").c_str()), 0);
@@ -144,14 +150,30 @@ TEST_P(AFailedWriteOver, LeavesTheFileAsItWas) {
     ::chmod(path("closed/out.txt").c_str(), 0666);
     ::chmod(path("closed").c_str(), 0555);
 
-    EXPECT_EQ(inChildAs(c.asNobody, temporaries,
-                        [&] {
-                            OutputFile::write(path(c.file), [](const std::string& p) {
-                                std::ofstream(p) << "half";
-                                throw std::runtime_error("render failed");
-                            });
-                        }),
-              "render failed");
+    std::string expected = "render failed";
+    if (c.message) {
+        expected = "cannot write " + path(c.file) + ": " + c.message;
+        if (const std::size_t at = expected.find("TEMPORARIES"); at != std::string::npos) expected.replace(at, 11, temporaries);
+    }
+    EXPECT_EQ(inChildAs(
+                  c.asNobody, temporaries,
+                  [&] {
+                      OutputFile::write(path(c.file), [&](int fd) {
+                          try {
+                              put(fd, std::string(64 * 1024, 'h'));
+                          } catch (const std::runtime_error& e) {
+                              throw OutputFile::CannotWrite("cannot write " + path(c.file) + ": " + e.what());
+                          }
+                          throw std::runtime_error("render failed");
+                      });
+                  },
+                  [&] {
+                      if (!c.temporaries) return true;
+                      const bool readOnly = c.temporaries == std::string("ro");
+                      return ownMountNamespace() && ::mount("tmpfs", temporaries.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                                                            readOnly ? "mode=1777" : (std::string(c.temporaries) + ",mode=1777").c_str()) == 0;
+                  }),
+              expected);
     EXPECT_EQ(contentsOf(path(c.file)), "old");
     EXPECT_EQ(read("other.txt"), "old");
     EXPECT_EQ(namesIn(temporaries), std::vector<std::string>{});
@@ -345,3 +367,95 @@ TEST_P(AWriteOverThatNeverBegins, GivesBackTheRoomItReserved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, AWriteOverThatNeverBegins, testing::ValuesIn(unwrittenCases), caseName<UnwrittenCase>);
+
+namespace {
+
+struct LockCase {
+    const char* name;
+    short type;  // F_RDLCK or F_WRLCK
+    bool openFile;  // an open file description's lock, as the writer takes; else a POSIX one
+    int heldMilliseconds;  // -1: until the write is over (at most 10 s: a writer that waits for ever is seen writing late)
+    bool written;
+    const char* said;  // the line said while waiting, where it must be; PROGRAM and FILE stand for themselves
+};
+
+void PrintTo(const LockCase& c, std::ostream* out) { printName(c, out); }
+
+constexpr long patience = 1000;  // how long the writer waits for a lock that is no writer's
+
+const LockCase lockCases[] = {
+    {"another writer's, held longer than one that is no writer's is waited for", F_WRLCK, true, 1500, true,
+     "PROGRAM: waiting for another writer of FILE to finish\n"},
+    {"a reader's, let go within the wait", F_RDLCK, false, 100, true, nullptr},
+    {"a program's own POSIX write lock, held on", F_WRLCK, false, -1, false,
+     "PROGRAM: waiting up to 1 s for another program's lock on FILE\n"},
+};
+
+// Replaces PROGRAM and FILE in `text`.
+std::string filledIn(std::string text, const std::string& file) {
+    for (const auto& [name, value] : {std::pair<std::string, std::string>{"PROGRAM", program_invocation_short_name}, {"FILE", file}})
+        if (const std::size_t at = text.find(name); at != std::string::npos) text.replace(at, name.size(), value);
+    return text;
+}
+
+}  // namespace
+
+class ALockOnTheFile : public OutputFileTest, public testing::WithParamInterface<LockCase> {};
+
+// A file written over is locked against another writer, whose lock is waited for as long as it is
+// held, said on standard error once the wait is longer than a moment. A lock that is no writer's
+// is waited for a bound at most, said too: let go within it, the file is written; held on, the
+// write is refused with the file as it was and nothing left behind.
+TEST_P(ALockOnTheFile, IsWaitedForAsFarAsItsHolderIsAWriter) {
+    const LockCase& c = GetParam();
+    const std::string file = write("out.bin", "old");
+    ASSERT_EQ(::link(file.c_str(), path("other.bin").c_str()), 0);
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock whole {};
+        whole.l_type = c.type;
+        whole.l_whence = SEEK_SET;
+        if (::fcntl(fd, c.openFile ? F_OFD_SETLK : F_SETLK, &whole) != 0) ::_exit(1);
+        (void)!::write(held[1], "h", 1);
+        ::usleep(useconds_t(c.heldMilliseconds < 0 ? 10000 : c.heldMilliseconds) * 1000);
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1) << "the lock could not be taken";
+    ::close(held[0]);
+
+    const std::string said = path("said.txt");
+    const int saidFd = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int status = inChild([&] {
+        ::dup2(saidFd, STDERR_FILENO);
+        const SwappedSeam waitForOthers(&OutputFiles::detail::Seams::othersLockMilliseconds, patience);
+        try {
+            OutputFile::writeText(file, "new\n");
+        } catch (const OutputFile::CannotWrite& e) {
+            const std::string message = std::string(e.what()) + "\n";
+            (void)!::write(STDERR_FILENO, message.data(), message.size());
+            ::_exit(3);
+        }
+        ::_exit(0);
+    });
+    ::close(saidFd);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 3);
+    EXPECT_EQ(read("out.bin"), c.written ? "new\n" : "old");
+    EXPECT_EQ(read("other.bin"), read("out.bin"));
+    std::string expected = c.said ? filledIn(c.said, file) : "";
+    if (!c.written) expected += "cannot write " + file + ": another program holds a lock on it\n";
+    if (c.said || !c.written) {
+        EXPECT_EQ(read("said.txt"), expected);
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{"other.bin", "out.bin", "said.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, ALockOnTheFile, testing::ValuesIn(lockCases), caseName<LockCase>);

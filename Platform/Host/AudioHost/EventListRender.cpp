@@ -96,9 +96,8 @@ RenderResult EventListRender::run(UnitSource& source, const RenderOptions& o) {
 
     RenderResult result;
     result.unitsRun = 1;
-    OutputFile::write(o.output, [&](const std::string& temporary) {
-        std::FILE* file = std::fopen(temporary.c_str(), "wb");
-        if (!file) throw BadInput("cannot write " + o.output + ": " + std::strerror(errno));
+    OutputFile::write(o.output, [&](int fd) {
+        std::FILE* file = OutputFile::stream(fd, o.output);
         std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
         try {
             ListStream stream(reader, hosted.unit(), o, file, result.statistics);

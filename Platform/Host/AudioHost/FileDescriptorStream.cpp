@@ -1,8 +1,6 @@
 #include "Host/AudioHost/FileDescriptorStream.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "Runtime/FileDescriptor.hpp"
 
 namespace AudioHost {
 
@@ -11,18 +9,10 @@ FileDescriptorStream::FileDescriptorStream(int fd) : std::ostream(nullptr), buff
 FileDescriptorStream::~FileDescriptorStream() { buffer_.drain(); }
 
 bool FileDescriptorStream::Buffer::drain() {
-    for (char* p = pbase(); p < pptr();) {
-        const ssize_t n = ::write(fd, p, std::size_t(pptr() - p));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (!error) error = n < 0 ? errno : EIO;
-            setp(space, space + sizeof space);
-            return false;
-        }
-        p += n;
-    }
+    const int failed = Runtime::writeAll(fd, pbase(), std::size_t(pptr() - pbase()));
+    if (failed && !error) error = failed;
     setp(space, space + sizeof space);
-    return true;
+    return failed == 0;
 }
 
 FileDescriptorStream::Buffer::int_type FileDescriptorStream::Buffer::overflow(int_type c) {

@@ -170,8 +170,8 @@ RenderResult MidiFileRender::run(UnitSource& source, const RenderOptions& o) {
     RenderUnits units(source, o);
     std::optional<HostedUnit> first = units.make();
     RenderResult result;
-    OutputFile::write(o.output, [&](const std::string& temporary) {
-        MidiFileWriter writer(temporary, o.output, reader.format(), reader.ticksPerQuarterNote(), reader.trackCount());
+    OutputFile::write(o.output, [&](int fd) {
+        MidiFileWriter writer(OutputFile::stream(fd, o.output), o.output, reader.format(), reader.ticksPerQuarterNote(), reader.trackCount());
         const OfflineRenderer renderer(timeline, o.blockFrames);
         for (std::size_t t = 0; t < reader.trackCount(); ++t) {
             auto cursor = reader.track(t);

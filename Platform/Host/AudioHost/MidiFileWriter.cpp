@@ -44,8 +44,14 @@ constexpr std::uint8_t emptyText[] = {0xFF, 0x01, 0x00};
 
 MidiFileWriter::MidiFileWriter(const std::string& file, std::string shownPath, int format, int ticksPerQuarterNote,
                                std::size_t tracks)
-    : file_(std::fopen(file.c_str(), "wb")), shown_(std::move(shownPath)), tracksLeft_(tracks) {
-    if (tracks > 0xFFFF) throw BadInput("cannot write " + shown_ + ": a MIDI file holds at most 65535 tracks");
+    : MidiFileWriter(std::fopen(file.c_str(), "wb"), std::move(shownPath), format, ticksPerQuarterNote, tracks) {}
+
+MidiFileWriter::MidiFileWriter(std::FILE* file, std::string shownPath, int format, int ticksPerQuarterNote, std::size_t tracks)
+    : file_(file), shown_(std::move(shownPath)), tracksLeft_(tracks) {
+    if (tracks > 0xFFFF) {
+        if (file_) std::fclose(file_);
+        throw BadInput("cannot write " + shown_ + ": a MIDI file holds at most 65535 tracks");
+    }
     if (!file_) fail();
     seekable_ = ::lseek(::fileno(file_), 0, SEEK_CUR) >= 0;
     buffer_.reserve(1 << 16);

@@ -17,6 +17,9 @@ public:
     // Creates `file` and writes the header; `shownPath` names the file in messages. More than
     // one track makes a format 1 file.
     MidiFileWriter(const std::string& file, std::string shownPath, int format, int ticksPerQuarterNote, std::size_t tracks);
+    // The same into `file`, open for writing, which it closes (null: it could not be opened, the
+    // reason in errno).
+    MidiFileWriter(std::FILE* file, std::string shownPath, int format, int ticksPerQuarterNote, std::size_t tracks);
     ~MidiFileWriter();
     MidiFileWriter(const MidiFileWriter&) = delete;
     MidiFileWriter& operator=(const MidiFileWriter&) = delete;

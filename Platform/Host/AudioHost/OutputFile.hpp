@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,14 @@ namespace AudioHost {
 // reason"; whatever `fill` throws passes through.
 class OutputFile {
 public:
-    static void write(const std::string& path, const std::function<void(const std::string& writePath)>& fill);
+    // `fill` writes through the descriptor it is given, and leaves it open.
+    static void write(const std::string& path, const std::function<void(int fd)>& fill);
     static void writeText(const std::string& path, std::string_view text);
+
+    // A stdio stream over a duplicate of `fd` (kept off the standard streams), for a fill that
+    // writes through stdio and closes what it writes; BadInput "cannot write SHOWN: reason" where
+    // none can be made.
+    static std::FILE* stream(int fd, const std::string& shown);
 };
 
 }  // namespace AudioHost

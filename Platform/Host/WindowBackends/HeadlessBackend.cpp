@@ -12,13 +12,9 @@ bool writeSnapshot(AppKit::NSWindow& window, const std::string& path, std::strin
 bool writePicture(const CoreGraphics::CGImage& image, const std::string& path, std::string* error) {
     using OutputFiles::OutputFile;
     try {
-        OutputFile::write(path, [&](const std::string& writePath) {
+        OutputFile::write(path, [&](int fd) {
             std::string why;
-            if (image.writePNG(writePath, &why)) return;
-            // cairo names the file it was writing, which the user never asked for.
-            const std::string named = "cannot write " + writePath + ": ";
-            if (why.compare(0, named.size(), named) == 0) why.erase(0, named.size());
-            throw OutputFile::CannotWrite("cannot write " + path + ": " + why);
+            if (!image.writePNG(fd, &why)) throw OutputFile::CannotWrite("cannot write " + path + ": " + why);
         });
     } catch (const OutputFile::CannotWrite& e) {
         if (error) *error = e.what();

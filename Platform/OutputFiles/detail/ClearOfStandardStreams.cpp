@@ -1,4 +1,4 @@
-#include "OutputFiles/Descriptors.hpp"
+#include "OutputFiles/detail/ClearOfStandardStreams.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,10 +7,6 @@
 
 namespace OutputFiles::detail {
 
-Descriptor::~Descriptor() {
-    if (fd >= 0) ::close(fd);
-}
-
 int clearOfStandardStreams(int fd) {
     if (fd < 0 || fd > STDERR_FILENO) return fd;
     const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
@@ -18,11 +14,6 @@ int clearOfStandardStreams(int fd) {
     ::close(fd);
     errno = error;
     return moved;
-}
-
-std::string pathOpening(int fd, const std::string& otherwise) {
-    const std::string own = "/proc/self/fd/" + std::to_string(fd);
-    return ::access(own.c_str(), F_OK) == 0 ? own : otherwise;
 }
 
 }  // namespace OutputFiles::detail

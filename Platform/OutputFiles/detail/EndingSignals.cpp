@@ -1,6 +1,5 @@
-#include "OutputFiles/EndingSignals.hpp"
+#include "OutputFiles/detail/EndingSignals.hpp"
 
-#include <pthread.h>
 #include <string.h>
 
 #include <cstdio>
@@ -47,12 +46,5 @@ const std::vector<int>& endingSignals() { return table().signals; }
 sigset_t endingSignalSet() { return table().set; }
 
 const char* signalName(int signal) { return signal > 0 && signal < NSIG ? table().names[signal] : "a signal"; }
-
-SignalsHeld::SignalsHeld() {
-    const sigset_t set = endingSignalSet();
-    pthread_sigmask(SIG_BLOCK, &set, &before_);
-}
-
-SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 }  // namespace OutputFiles::detail

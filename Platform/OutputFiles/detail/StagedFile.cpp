@@ -1,4 +1,4 @@
-#include "OutputFiles/StagedFile.hpp"
+#include "OutputFiles/detail/StagedFile.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -8,12 +8,11 @@
 #include <cerrno>
 #include <random>
 
-#include "OutputFiles/Descriptors.hpp"
-#include "OutputFiles/EndingPath.hpp"
-#include "OutputFiles/EndingSignals.hpp"
-#include "OutputFiles/Notice.hpp"
-#include "OutputFiles/Seams.hpp"
-#include "OutputFiles/StagedCopies.hpp"
+#include "OutputFiles/detail/ClearOfStandardStreams.hpp"
+#include "OutputFiles/detail/ProcessEnd.hpp"
+#include "OutputFiles/detail/Seams.hpp"
+#include "OutputFiles/detail/SignalsHeld.hpp"
+#include "OutputFiles/detail/StagedCopies.hpp"
 
 namespace OutputFiles::detail {
 
@@ -71,20 +70,21 @@ bool StagedFile::create(mode_t mode) {
         errno = ENAMETOOLONG;
         return false;
     }
-    if (endingUnderWay()) {
+    if (ProcessEnd::underWay()) {
         StagedCopies::settle(slot_, false, 0, 0);
-        awaitTheEnd();
+        ProcessEnd::await();
     }
-    fd_ = ::openat(folder_, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd_ >= 0 && (fd_ = clearOfStandardStreams(fd_)) < 0) ::unlinkat(folder_, name_.c_str(), 0);
+    int fd = ::openat(folder_, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 && (fd = clearOfStandardStreams(fd)) < 0) ::unlinkat(folder_, name_.c_str(), 0);
     const int error = errno;
+    fd_.reset(fd);
     struct stat info {};
-    if (fd_ >= 0) {
-        ::fstat(fd_, &info);
+    if (fd_) {
+        ::fstat(fd_.get(), &info);
         seams.created(folder_, name_.c_str());
     }
-    StagedCopies::settle(slot_, fd_ >= 0, info.st_dev, info.st_ino);
-    if (fd_ < 0) {
+    StagedCopies::settle(slot_, bool(fd_), info.st_dev, info.st_ino);
+    if (!fd_) {
         slot_ = -1;
         errno = error;
         return false;
@@ -97,12 +97,9 @@ bool StagedFile::create(mode_t mode) {
 StagedFile::~StagedFile() {
     if (slot_ >= 0) {
         const SignalsHeld held;
-        if (!StagedCopies::retire(slot_, kept_)) awaitTheEnd();
+        if (!StagedCopies::retire(slot_, kept_)) ProcessEnd::await();
     }
-    if (fd_ >= 0) ::close(fd_);
 }
-
-std::string StagedFile::ownPath() const { return pathOpening(fd_, shown_); }
 
 bool StagedFile::stillNamed() const {
     struct stat now;

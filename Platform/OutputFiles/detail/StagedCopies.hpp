@@ -1,7 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
-#include <time.h>
+#include "OutputFiles/detail/Deadline.hpp"
 
 namespace OutputFiles::detail {
 
@@ -37,7 +37,7 @@ bool retire(int slot, bool keep);
 // The ending: removes each file, or keeps it and writes its notice with `cause`. A slot that
 // is being created or retired is waited for until `deadline`, and left as it is after it.
 // Async-signal-safe.
-void settleAll(const char* cause, const timespec& deadline);
+void settleAll(const char* cause, const Deadline& deadline);
 
 // Removes `name` from `folder` where it is still the file `device` and `inode`, nothing else.
 // Async-signal-safe.

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "OutputFiles/EndingHandler.hpp"
-#include "OutputFiles/Notice.hpp"
+#include "OutputFiles/detail/AlternateSignalStack.hpp"
+#include "OutputFiles/detail/HandlersArmed.hpp"
+#include "OutputFiles/detail/Notice.hpp"
+#include "Runtime/FileDescriptor.hpp"
 
 namespace OutputFiles::detail {
 
@@ -27,13 +29,12 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    int fd() const { return fd_; }
+    // The file, open for reading and writing: what it is filled through, as its name may lead
+    // elsewhere by then.
+    int fd() const { return fd_.get(); }
     const std::string& name() const { return name_; }
     // Its path, for messages.
     const std::string& shown() const { return shown_; }
-    // A path that opens this file and no other, whatever its name leads to by then:
-    // /proc/self/fd/N, or (without /proc) its own path.
-    std::string ownPath() const;
 
     // Whether its name still leads to it.
     bool stillNamed() const;
@@ -51,8 +52,11 @@ private:
     // Creates it; errno where it cannot.
     bool create(mode_t mode);
 
-    HandlersArmed armed_;  // first: the handlers are there before the file can be
-    int folder_ = -1, fd_ = -1, slot_ = -1;
+    // First: the handlers, and a stack for them, are there before the file can be.
+    HandlersArmed armed_;
+    AlternateSignalStack stack_;
+    int folder_ = -1, slot_ = -1;
+    Runtime::FileDescriptor fd_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::string name_, shown_;

@@ -1,4 +1,4 @@
-#include "OutputFiles/StagedCopies.hpp"
+#include "OutputFiles/detail/StagedCopies.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -11,7 +11,8 @@
 #include <iterator>
 #include <mutex>
 
-#include "OutputFiles/Notice.hpp"
+#include "OutputFiles/detail/Notice.hpp"
+#include "OutputFiles/detail/StandardError.hpp"
 
 namespace OutputFiles::detail::StagedCopies {
 
@@ -52,21 +53,15 @@ void release(Slot& s) {
     s.state.store(vacant, std::memory_order_release);
 }
 
-bool pastDeadline(const timespec& deadline) {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec);
-}
-
 // Takes the slot from the writer once it is settled; false where it is vacant, or still
 // settling at the deadline.
-bool take(Slot& s, const timespec& deadline) {
+bool take(Slot& s, const Deadline& deadline) {
     for (;;) {
         int state = s.state.load();  // sequentially consistent: see claim()
         if (state == vacant || state == ended) return false;
         if (state == present && s.state.compare_exchange_strong(state, ended, std::memory_order_acq_rel)) return true;
         if (state == settling) {
-            if (pastDeadline(deadline)) return false;
+            if (deadline.passed()) return false;
             sched_yield();
         }
     }
@@ -130,13 +125,13 @@ void removeIfStill(int folder, const char* name, dev_t device, ino_t inode) {
         ::unlinkat(folder, name, 0);
 }
 
-void settleAll(const char* cause, const timespec& deadline) {
+void settleAll(const char* cause, const Deadline& deadline) {
     for (Chunk* chunk = &first; chunk; chunk = chunk->next.load(std::memory_order_acquire)) {
         for (Slot& s : chunk->slots) {
             if (!take(s, deadline)) continue;
             if (s.keeping.exchange(decided, std::memory_order_acq_rel) == toKeep) {
                 // Kept whether or not the line gets out: it may hold the only whole new content.
-                (void)writeToStandardError(s.notice->lineFor(cause), deadline);
+                (void)StandardError::write(s.notice->lineFor(cause), deadline);
             } else {
                 removeIfStill(s.folder, s.name, s.device, s.inode);
             }

@@ -1,14 +1,16 @@
-#include "OutputFiles/EndingHandler.hpp"
+#include "OutputFiles/detail/HandlersArmed.hpp"
 
+#include <pthread.h>
 #include <signal.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <mutex>
 
-#include "OutputFiles/EndingPath.hpp"
-#include "OutputFiles/EndingSignals.hpp"
-#include "OutputFiles/EndingWait.hpp"
+#include "OutputFiles/detail/EndingSignals.hpp"
+#include "OutputFiles/detail/EndingSignalsWait.hpp"
+#include "OutputFiles/detail/ProcessEnd.hpp"
 
 namespace OutputFiles::detail {
 
@@ -39,6 +41,23 @@ bool isFault(int signal) {
 // zero) or one of its threads (abort, raise), not another process's kill or sigqueue.
 bool raisedHere(const siginfo_t* info) { return !info || info->si_code > 0 || info->si_pid == ::getpid(); }
 
+// Runs the handler the program installed for `signal` as the system would have run it.
+void runProgramsHandler(int signal, siginfo_t* info, void* context) {
+    const struct sigaction program = previous[signal];
+    if (program.sa_flags & SA_RESETHAND) {
+        previous[signal] = {};
+        previous[signal].sa_handler = SIG_DFL;
+    }
+    sigset_t mask = static_cast<const ucontext_t*>(context)->uc_sigmask, ours;
+    for (int s = 1; s < NSIG; ++s)
+        if (sigismember(&program.sa_mask, s) == 1) sigaddset(&mask, s);
+    if (!(program.sa_flags & SA_NODEFER)) sigaddset(&mask, signal);
+    pthread_sigmask(SIG_SETMASK, &mask, &ours);
+    if (program.sa_flags & SA_SIGINFO) program.sa_sigaction(signal, info, context);
+    else program.sa_handler(signal);
+    pthread_sigmask(SIG_SETMASK, &ours, nullptr);
+}
+
 void handle(int signal, siginfo_t* info, void* context) {
     const struct sigaction& before = previous[signal];
     // The kernel's signal for a file-size limit, which comes as if the process had sent it with
@@ -49,13 +68,12 @@ void handle(int signal, siginfo_t* info, void* context) {
                                                          : before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN;
     if (chained) {
         // The program handles the signal itself and goes on; the write ends as usual.
-        if (before.sa_flags & SA_SIGINFO) before.sa_sigaction(signal, info, context);
-        else before.sa_handler(signal);
+        runProgramsHandler(signal, info, context);
         return;
     }
-    if (isFault(signal) && raisedHere(info)) endBySignal(signal);
+    if (isFault(signal) && raisedHere(info)) ProcessEnd::bySignal(signal);
     const int saved = errno;
-    if (const int ending = postpone(signal)) endBySignal(ending);
+    if (const int ending = EndingSignalsWait::postpone(signal)) ProcessEnd::bySignal(ending);
     errno = saved;
 }
 
