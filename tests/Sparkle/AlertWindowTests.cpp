@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 #include "AppKit/NSAppearance.hpp"
 #include "AppKit/NSWindow.hpp"
@@ -132,6 +134,30 @@ TEST_F(AlertWindow, OnlyWebLinksOpenTheReleaseNotes) {
         EXPECT_EQ(AppKit::NSWorkspace::shared().openedURLs().size(), c.opens ? 1u : 0u);
         EXPECT_EQ(UpdateAlertWindow::make("m", "i", item.releaseNotesURL)->releaseNotesURL().has_value(), c.opens);
     }
+}
+
+// The notes' link comes from the feed, which may send kilobytes of it: where no browser takes
+// it, the line that says so quotes it cut short.
+TEST_F(AlertWindow, ReleaseNotesNoBrowserTakesAreNamedShort) {
+    const std::string link = "https://example.com/notes/" + std::string(2000, 'n') + ".html";
+    Sparkle::SUAppcastItem item = newer();
+    item.releaseNotesURL = Foundation::URL::fromString(link);
+    ASSERT_TRUE(item.releaseNotesURL);
+    SPUStandardUserDriver driver(hostBundle("1.2"));
+    driver.showUpdateFound(item);
+    ASSERT_TRUE(driver.alertWindow());
+    const std::string bare = path("bare");
+    std::filesystem::create_directories(bare);
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", bare.c_str(), 1);
+    AppKit::NSWorkspace::shared().setOpensLinksExternally(true);
+    testing::internal::CaptureStderr();
+    driver.alertWindow()->showReleaseNotes();
+    const std::string said = testing::internal::GetCapturedStderr();
+    AppKit::NSWorkspace::shared().setOpensLinksExternally(false);
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(said, std::string(program_invocation_short_name) + ": cannot open \"" + link.substr(0, 40) +
+                        "...\": no browser could be started (xdg-open is not installed)\n");
 }
 
 // The version the feed offers is shown short, as all text from elsewhere is: a feed may send a
