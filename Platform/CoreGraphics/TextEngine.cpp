@@ -176,32 +176,29 @@ std::size_t wholeAfter(std::string_view s, std::size_t at, std::size_t reach) {
     return to;
 }
 
-// The first byte at or after `at` where a character starts. A letter's marks may run on for
-// kilobytes: they are looked over in growing stretches, each character a few times at most.
-std::size_t characterStartFrom(std::string_view s, std::size_t at) {
-    if (at == 0 || at >= s.size()) return std::min(at, s.size());
-    if (startsACharacterAlone(s, at)) return at;
-    const std::size_t from = wholeBefore(s, at, 16);
+// The character that byte `at` falls inside, no character starting there: its bytes
+// [start, end), where it is at most `longest` bytes long, looked for no further either side
+// (nor before `lowest`). None where a character starts at `at`, or where the one there is
+// longer: a letter with thousands of marks, which costs its length squared to shape whole
+// (HarfBuzz looks back over every mark for the letter), is cut where text is cut.
+struct Character {
+    std::size_t start, end;
+};
+std::optional<Character> characterAround(std::string_view s, std::size_t lowest, std::size_t at, std::size_t longest) {
+    if (at <= lowest || at >= s.size() || startsACharacterAlone(s, at)) return std::nullopt;
+    // In growing stretches either side, each character read a few times at most.
     for (std::size_t reach = 64;; reach *= 4) {
-        const std::size_t to = wholeAfter(s, at, reach);
-        for (std::size_t start : characterStarts(s, from, to))
-            if (start >= at) return start;
-        if (to == s.size()) return to;
-    }
-}
-
-// The last byte after `lowest` and at or before `at` where a character starts; `lowest` when
-// none does (the character there reaches past `at`).
-std::size_t characterStartBefore(std::string_view s, std::size_t lowest, std::size_t at) {
-    if (at >= s.size()) return s.size();
-    if (at <= lowest || startsACharacterAlone(s, at)) return at;
-    const std::size_t to = wholeAfter(s, at, 16);
-    for (std::size_t reach = 64;; reach *= 4) {
-        const std::size_t from = wholeBefore(s, at, reach, lowest);
+        const std::size_t from = wholeBefore(s, at, reach, lowest), to = wholeAfter(s, at, reach);
         const auto starts = characterStarts(s, from, to);
-        const auto last = std::upper_bound(starts.begin(), starts.end(), at);
-        if (last != starts.begin()) return *(last - 1);
-        if (from == lowest) return lowest;
+        const auto next = std::lower_bound(starts.begin(), starts.end(), at);
+        if (next != starts.end() && *next == at) return std::nullopt;
+        const bool startSeen = next != starts.begin() || from == lowest, endSeen = next != starts.end() || to == s.size();
+        if (startSeen && endSeen) {
+            const Character c{next != starts.begin() ? *(next - 1) : lowest, next != starts.end() ? *next : s.size()};
+            if (c.end - c.start > longest) return std::nullopt;
+            return c;
+        }
+        if (reach >= longest) return std::nullopt;
     }
 }
 
@@ -210,19 +207,22 @@ std::size_t characterStartBefore(std::string_view s, std::size_t lowest, std::si
 // each character shaped a few times at most: a long text is cut into them after a space or a
 // '/' where one comes soon, where no shaping joins the characters either side, and else where
 // pango may break a word (so a word or a number of any length is cut too, its characters
-// shaped apart only there), always where a character starts: a letter with kilobytes of marks
-// is one item. An attribute that moves nothing, rise 0, is what tells pango to start an item.
-// Texts up to longText bytes, every label and message, stay as they are. Where each item
-// starts, and the text's end; none: one item.
+// shaped apart only there), and never inside a character up to a window long: an item ends
+// before a letter with its marks, or after it where the item starts with it. An attribute that
+// moves nothing, rise 0, is what tells pango to start an item. Texts up to longText bytes,
+// every label and message, stay as they are. Where each item starts, and the text's end;
+// none: one item.
 std::vector<std::size_t> shortItems(std::string_view s) {
     constexpr std::size_t longText = 1024, shortItem = 256;
     std::vector<std::size_t> items;
     if (s.size() <= longText) return items;
     std::vector<PangoLogAttr> breaks;
+    bool inLongCharacter = false;  // the last item ended inside a character longer than a window
     for (std::size_t from = 0; from < s.size();) {
         items.push_back(from);
         std::size_t to = s.size();
         if (s.size() - from > shortItem) {
+            bool mayBreak = true;  // a place found where a word may break
             // Looked for in a window of the text only, so that a word of any length is gone
             // over a bounded number of times.
             const std::size_t look = from + shortItem, end = std::min(s.size(), look + shortItem);
@@ -239,6 +239,7 @@ std::vector<std::size_t> shortItems(std::string_view s) {
                 };
                 const std::size_t at = whole(look), last = end == s.size() ? end : whole(end);
                 to = last;
+                mayBreak = false;
                 const char* window = s.data() + at;
                 const int length = int(last - at), characters = int(g_utf8_strlen(window, length));
                 breaks.resize(std::size_t(characters) + 1);
@@ -247,10 +248,16 @@ std::vector<std::size_t> shortItems(std::string_view s) {
                 for (int i = 1; i < characters; ++i, p = g_utf8_next_char(p))
                     if (breaks[std::size_t(i)].is_char_break) {
                         to = std::size_t(p - s.data());
+                        mayBreak = true;
                         break;
                     }
             }
-            to = characterStartFrom(s, to);
+            // Marks on from the last item's long character belong to it: no need to look again.
+            if (mayBreak || !inLongCharacter) {
+                const auto c = characterAround(s, from, to, TextEngine::wrapWindow);
+                if (c) to = c->start > from ? c->start : c->end;
+                inLongCharacter = !c && !mayBreak;
+            }
         }
         from = to;
     }
@@ -511,12 +518,17 @@ public:
                 given = direction;
                 end = std::min(paragraph.next, start + window);
                 while (end < size && continues(s_[end])) --end;
-                // Cut where a character starts: before the one the window's end falls in, or
-                // after it where it began at the window's start (a letter with kilobytes of
-                // marks is laid out whole, in a layout longer than a window).
-                if (end < paragraph.next) {
-                    const std::size_t before = characterStartBefore(s_, start, end);
-                    end = before > start ? before : std::min(paragraph.next, characterStartFrom(s_, end));
+                // Not inside a character: a short one the window's end falls in goes to the next
+                // window; a long one (a letter with thousands of marks) stays in this one, with
+                // half a window after it, so that the lines around it are the whole layout's.
+                if (const auto c = characterAround(s_, start, end, TextEngine::wrapWindow)) {
+                    if (c->start > start && c->end - c->start <= lookAhead) {
+                        end = c->start;
+                    } else {
+                        end = std::min(paragraph.next, wholeAfter(s_, c->end, window / 2));
+                        if (const auto next = characterAround(s_, c->end, end, TextEngine::wrapWindow))
+                            end = next->start > c->end ? next->start : next->end;
+                    }
                 }
                 trusted = end == paragraph.next || end == size ? end : end - std::min(lookAhead, end - start);
             }
