@@ -325,12 +325,12 @@ private:
 // An address broken over two lines is hard to read and to copy: wrapped text keeps each one
 // whole on a line where it fits. One wider than the line breaks only after a '/' of its path
 // (the scheme stays with its host), and a part of it wider still breaks wherever text may,
-// so that nothing reaches past the line. A text keeps at most
-// mostAddressPieces pieces so (an address kept whole is one), of as many addresses at most:
-// past them, the rest breaks wherever text may, since pango goes over the paragraph from its
-// start for each piece and each address. Widths come from the text laid out on one line, each
-// address measured by its own glyphs: in a right-to-left paragraph the cursor positions around
-// an address need not be its ends.
+// so that nothing reaches past the line. A text keeps at most mostAddressPieces pieces so (an
+// address kept whole is one), of as many addresses at most: past them, the rest breaks
+// wherever text may, since pango goes over the paragraph from its start for each piece and
+// each address. Widths come from the text laid out on one line, each address measured by its
+// own glyphs: in a right-to-left paragraph the cursor positions around an address need not be
+// its ends.
 //
 // Decided in the order of the text, as far as the part of it laid out tells; the rest when the
 // next part is. What is judged from a part holds for the whole text, but for a stretch that
