@@ -4,8 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
-#include <vector>
 
 #include "AppKit/NSColor.hpp"
 #include "AppKit/NSGraphicsContext.hpp"
