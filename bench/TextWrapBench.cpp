@@ -1,7 +1,8 @@
 // What wrapping a text from outside costs, in every shape a server or a feed may send: an
-// address far wider than its line, one long word, a long dotted number, many short addresses,
-// and many short paragraphs. The time should grow with the text's length, no faster: each
-// shape's fitted complexity is N, its time per byte about the same at every length.
+// address far wider than its line, one long word, a long dotted number, letters with a
+// thousand marks each, many short addresses, and many short paragraphs. The time should grow
+// with the text's length, no faster: each shape's fitted complexity is N, its time per byte
+// about the same at every length.
 #include <benchmark/benchmark.h>
 
 #include <pango/pango.h>
@@ -51,6 +52,16 @@ std::string manyParagraphs(long count) {
     return text;
 }
 
+// Letters with a thousand combining accents each, a space between each two, `bytes` long:
+// each letter is laid out whole.
+std::string markedLetters(long bytes) {
+    std::string letter = "W";
+    for (int i = 0; i < 1000; ++i) letter += "\u0301";
+    std::string text;
+    while (long(text.size()) < bytes) text += letter + " ";
+    return text;
+}
+
 void wrap(benchmark::State& state, const std::string& message) {
     const AttributedText text(message, Font::system(11));
     // A width of its own each time (pango counts 1/1024 point), so that no measurement is
@@ -74,6 +85,9 @@ BENCHMARK(BM_WrapALongWord)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(6
 
 void BM_WrapALongDottedNumber(benchmark::State& state) { wrap(state, dottedNumber(state.range(0))); }
 BENCHMARK(BM_WrapALongDottedNumber)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_WrapLettersWithManyMarks(benchmark::State& state) { wrap(state, markedLetters(state.range(0))); }
+BENCHMARK(BM_WrapLettersWithManyMarks)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_WrapManyShortAddresses(benchmark::State& state) { wrap(state, manyAddresses(state.range(0))); }
 BENCHMARK(BM_WrapManyShortAddresses)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();

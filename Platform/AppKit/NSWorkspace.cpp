@@ -66,17 +66,22 @@ bool spawn(std::vector<std::string> args) {
 // What a person clicked that opens nothing is said, on the program's standard error.
 void report(const std::string& message) { std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str()); }
 
-bool launchBrowser(const std::string& url) {
+// A URL as a report names it.
+std::string quoted(const std::string& url, NSWorkspace::LinkSource source) {
+    return source == NSWorkspace::LinkSource::outside ? Foundation::quotedText(url) : Foundation::quotedText(url, std::string_view::npos);
+}
+
+bool launchBrowser(const std::string& url, NSWorkspace::LinkSource source) {
     const std::string tool = findXdgOpen();
     if (!tool.empty() && spawn({tool, url})) return true;
-    report("cannot open " + Foundation::quotedText(url) + ": no browser could be started (" +
+    report("cannot open " + quoted(url, source) + ": no browser could be started (" +
            (tool.empty() ? "xdg-open is not installed" : tool + " could not be run") + ")");
     return false;
 }
 
 // The application of another process that handles the URL's scheme: its running instance, or
 // the application started with the URL.
-bool openInApplication(const std::string& scheme, const Foundation::URL& url) {
+bool openInApplication(const std::string& scheme, const Foundation::URL& url, NSWorkspace::LinkSource source) {
     auto entry = DesktopEntry::handlerForScheme(scheme);
     if (!entry) return false;
     std::string error;
@@ -84,7 +89,7 @@ bool openInApplication(const std::string& scheme, const Foundation::URL& url) {
     case ApplicationInstance::HandOff::delivered: return true;
     case ApplicationInstance::HandOff::noInstance: return spawn(entry->commandLine(url.absoluteString()));
     case ApplicationInstance::HandOff::failed:
-        report("cannot open " + Foundation::quotedText(url.absoluteString()) + " in " + entry->name + ": " + error);
+        report("cannot open " + quoted(url.absoluteString(), source) + " in " + entry->name + ": " + error);
         return false;
     }
     return false;
@@ -96,7 +101,7 @@ NSWorkspace& NSWorkspace::shared() {
     return workspace;
 }
 
-bool NSWorkspace::open(const Foundation::URL& url) {
+bool NSWorkspace::open(const Foundation::URL& url, LinkSource source) {
     URLHandler handler;
     bool external = false;
     std::string scheme = lower(url.scheme().value_or(""));
@@ -110,9 +115,9 @@ bool NSWorkspace::open(const Foundation::URL& url) {
         Dispatch::DispatchQueue::main().async([handler, url] { handler(url); });
         return true;
     }
-    if (scheme == "http" || scheme == "https") return external ? launchBrowser(url.absoluteString()) : true;
+    if (scheme == "http" || scheme == "https") return external ? launchBrowser(url.absoluteString(), source) : true;
     if (!external || scheme.empty() || scheme == "file") return false;
-    return openInApplication(scheme, url);
+    return openInApplication(scheme, url, source);
 }
 
 std::vector<Foundation::URL> NSWorkspace::openedURLs() const {

@@ -17,13 +17,15 @@ namespace AppKit {
 // it (DesktopEntry) - to its running instance (ApplicationInstance), or the application is
 // started with the URL when none runs. Anything else is refused. A URL that leaves for nothing
 // (no browser can be started, the running instance does not take it) is reported in a line on
-// standard error, named after the program.
+// standard error, named after the program: whole where it is the program's own, so that the
+// user can open it by hand; cut short where it came from outside (a feed may send kilobytes).
 class NSWorkspace {
 public:
     static NSWorkspace& shared();
 
+    enum class LinkSource { program, outside };
     // True when something will open the URL.
-    bool open(const Foundation::URL& url);
+    bool open(const Foundation::URL& url, LinkSource source = LinkSource::program);
 
     std::vector<Foundation::URL> openedURLs() const;
     void clearOpenedURLs();

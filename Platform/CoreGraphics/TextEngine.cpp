@@ -140,27 +140,89 @@ private:
     std::vector<PangoAttribute*> all_;
 };
 
+// The bytes in (from, to) of `s` where a character starts: what a cursor passes over at once,
+// a letter with all its combining marks, by pango's rules read from `from`. Both on whole
+// UTF-8 sequences.
+std::vector<std::size_t> characterStarts(std::string_view s, std::size_t from, std::size_t to) {
+    const char* text = s.data() + from;
+    const int characters = int(g_utf8_strlen(text, gssize(to - from)));
+    std::vector<PangoLogAttr> attrs(std::size_t(characters) + 1);
+    pango_get_log_attrs(text, int(to - from), -1, pango_language_get_default(), attrs.data(), characters + 1);
+    std::vector<std::size_t> starts;
+    const char* p = text;
+    for (int i = 1; i < characters; ++i) {
+        p = g_utf8_next_char(p);
+        if (attrs[std::size_t(i)].is_cursor_position) starts.push_back(std::size_t(p - s.data()));
+    }
+    return starts;
+}
+
+// Whether a character starts at byte `at` by what is there alone: at every ASCII byte but the
+// line feed of a CR LF, since only characters beyond ASCII join the one before them.
+bool startsACharacterAlone(std::string_view s, std::size_t at) {
+    return static_cast<unsigned char>(s[at]) < 0x80 && !(s[at] == '\n' && at > 0 && s[at - 1] == '\r');
+}
+
+// Where a stretch of about `reach` bytes before `at` starts, or one after it ends: on a whole
+// UTF-8 sequence, inside the text (and not before `lowest`).
+std::size_t wholeBefore(std::string_view s, std::size_t at, std::size_t reach, std::size_t lowest = 0) {
+    std::size_t from = at - std::min(at - lowest, reach);
+    while (from > lowest && continues(s[from])) --from;
+    return from;
+}
+std::size_t wholeAfter(std::string_view s, std::size_t at, std::size_t reach) {
+    std::size_t to = std::min(s.size(), at + reach);
+    while (to < s.size() && continues(s[to])) ++to;
+    return to;
+}
+
+// The character that byte `at` falls inside, no character starting there: its bytes
+// [start, end), where it is at most `longest` bytes long, looked for no further either side
+// (nor before `lowest`). None where a character starts at `at`, or where the one there is
+// longer: a letter with thousands of marks, which costs its length squared to shape whole
+// (HarfBuzz looks back over every mark for the letter), is cut where text is cut.
+struct Character {
+    std::size_t start, end;
+};
+std::optional<Character> characterAround(std::string_view s, std::size_t lowest, std::size_t at, std::size_t longest) {
+    if (at <= lowest || at >= s.size() || startsACharacterAlone(s, at)) return std::nullopt;
+    // In growing stretches either side, each character read a few times at most.
+    for (std::size_t reach = 64;; reach *= 4) {
+        const std::size_t from = wholeBefore(s, at, reach, lowest), to = wholeAfter(s, at, reach);
+        const auto starts = characterStarts(s, from, to);
+        const auto next = std::lower_bound(starts.begin(), starts.end(), at);
+        if (next != starts.end() && *next == at) return std::nullopt;
+        const bool startSeen = next != starts.begin() || from == lowest, endSeen = next != starts.end() || to == s.size();
+        if (startSeen && endSeen) {
+            const Character c{next != starts.begin() ? *(next - 1) : lowest, next != starts.end() ? *next : s.size()};
+            if (c.end - c.start > longest) return std::nullopt;
+            return c;
+        }
+        if (reach >= longest) return std::nullopt;
+    }
+}
+
 // Pango shapes what is left of an item again at every line it breaks, so a long paragraph
 // would cost its length times its lines. Items of about shortItem bytes keep wrapping linear,
 // each character shaped a few times at most: a long text is cut into them after a space or a
 // '/' where one comes soon, where no shaping joins the characters either side, and else where
 // pango may break a word (so a word or a number of any length is cut too, its characters
-// shaped apart only there). An attribute that moves nothing, rise 0, is what tells pango to
-// start an item. Texts up to longText bytes, every label and message, stay as they are.
-struct Items {
-    std::vector<std::size_t> bounds;  // where each item starts, and the text's end; none: one item
-    bool cutInsideAWord = false;
-};
-
-Items shortItems(std::string_view s) {
+// shaped apart only there), and never inside a character up to a window long: an item ends
+// before a letter with its marks, or after it where the item starts with it. An attribute that
+// moves nothing, rise 0, is what tells pango to start an item. Texts up to longText bytes,
+// every label and message, stay as they are. Where each item starts, and the text's end;
+// none: one item.
+std::vector<std::size_t> shortItems(std::string_view s) {
     constexpr std::size_t longText = 1024, shortItem = 256;
-    Items items;
+    std::vector<std::size_t> items;
     if (s.size() <= longText) return items;
     std::vector<PangoLogAttr> breaks;
+    bool inLongCharacter = false;  // the last item ended inside a character longer than a window
     for (std::size_t from = 0; from < s.size();) {
-        items.bounds.push_back(from);
+        items.push_back(from);
         std::size_t to = s.size();
         if (s.size() - from > shortItem) {
+            bool mayBreak = true;  // a place found where a word may break
             // Looked for in a window of the text only, so that a word of any length is gone
             // over a bounded number of times.
             const std::size_t look = from + shortItem, end = std::min(s.size(), look + shortItem);
@@ -170,13 +232,14 @@ Items shortItems(std::string_view s) {
             } else {
                 // The first place after `look` where a word may break, by pango's rules for the
                 // characters around it; failing one (a window of marks on one letter), the
-                // window's end. Both on a whole character.
+                // window's end. Both on a whole UTF-8 sequence.
                 const auto whole = [&](std::size_t at) {
                     while (at > from && continues(s[at])) --at;
                     return at;
                 };
                 const std::size_t at = whole(look), last = end == s.size() ? end : whole(end);
                 to = last;
+                mayBreak = false;
                 const char* window = s.data() + at;
                 const int length = int(last - at), characters = int(g_utf8_strlen(window, length));
                 breaks.resize(std::size_t(characters) + 1);
@@ -185,27 +248,29 @@ Items shortItems(std::string_view s) {
                 for (int i = 1; i < characters; ++i, p = g_utf8_next_char(p))
                     if (breaks[std::size_t(i)].is_char_break) {
                         to = std::size_t(p - s.data());
+                        mayBreak = true;
                         break;
                     }
-                items.cutInsideAWord = true;
+            }
+            // Marks on from the last item's long character belong to it: no need to look again.
+            if (mayBreak || !inLongCharacter) {
+                const auto c = characterAround(s, from, to, TextEngine::wrapWindow);
+                if (c) to = c->start > from ? c->start : c->end;
+                inLongCharacter = !c && !mayBreak;
             }
         }
         from = to;
     }
-    items.bounds.push_back(s.size());
+    items.push_back(s.size());
     return items;
 }
 
-// Tells pango where the items of the layout's bytes [from, to) start. Pango adds the hyphen of
-// a line that ends where an item does without measuring it, so a word cut into items breaks
-// without one, as an address does: one attribute for the whole layout, since pango goes over
-// the paragraph for each.
-void addItems(Attributes& attrs, const Items& items, std::size_t from, std::size_t to) {
-    if (items.bounds.empty()) return;
-    auto it = std::upper_bound(items.bounds.begin(), items.bounds.end(), from);
-    if (it != items.bounds.begin()) --it;
-    for (; it + 1 < items.bounds.end() && *it < to; ++it) attrs.add(pango_attr_rise_new(0), *it, *(it + 1));
-    if (items.cutInsideAWord) attrs.add(pango_attr_insert_hyphens_new(FALSE), from, to);
+// Tells pango where the items of the layout's bytes [from, to) start.
+void addItems(Attributes& attrs, const std::vector<std::size_t>& items, std::size_t from, std::size_t to) {
+    if (items.empty()) return;
+    auto it = std::upper_bound(items.begin(), items.end(), from);
+    if (it != items.begin()) --it;
+    for (; it + 1 < items.end() && *it < to; ++it) attrs.add(pango_attr_rise_new(0), *it, *(it + 1));
 }
 
 // Where the text's characters end, by byte, laid out on one line per paragraph: the advance of
@@ -260,12 +325,12 @@ private:
 // An address broken over two lines is hard to read and to copy: wrapped text keeps each one
 // whole on a line where it fits. One wider than the line breaks only after a '/' of its path
 // (the scheme stays with its host), and a part of it wider still breaks wherever text may,
-// so that nothing reaches past the line; no break adds a hyphen to it. A text keeps at most
-// mostAddressPieces pieces so (an address kept whole is one), of as many addresses at most:
-// past them, the rest breaks wherever text may, since pango goes over the paragraph from its
-// start for each piece and each address. Widths come from the text laid out on one line, each
-// address measured by its own glyphs: in a right-to-left paragraph the cursor positions around
-// an address need not be its ends.
+// so that nothing reaches past the line. A text keeps at most mostAddressPieces pieces so (an
+// address kept whole is one), of as many addresses at most: past them, the rest breaks
+// wherever text may, since pango goes over the paragraph from its start for each piece and
+// each address. Widths come from the text laid out on one line, each address measured by its
+// own glyphs: in a right-to-left paragraph the cursor positions around an address need not be
+// its ends.
 //
 // Decided in the order of the text, as far as the part of it laid out tells; the rest when the
 // next part is. What is judged from a part holds for the whole text, but for a stretch that
@@ -289,7 +354,6 @@ public:
                 if (pieces_ >= TextEngine::mostAddressPieces) break;
                 if (a.from >= part.trusted || (a.to > part.trusted && a.from >= half)) return a.from;
                 if (++looked_ > TextEngine::mostAddressPieces) break;
-                decided_.push_back({PANGO_ATTR_INSERT_HYPHENS, a.from, a.to});
                 if (keepTogetherIfItFits(part, a.from, a.to)) {
                     ++next_;
                     continue;
@@ -319,10 +383,8 @@ public:
         done_ = true;
         return part.trusted;
     }
-    // What was decided: bytes [from, to) of the text whose breaks add no hyphen, or that break
-    // nowhere inside.
+    // What was decided: bytes [from, to) of the text that break nowhere inside.
     struct Stretch {
-        PangoAttrType kind;
         std::size_t from, to;
     };
     const std::vector<Stretch>& decided() const { return decided_; }
@@ -330,7 +392,7 @@ public:
 private:
     bool keepTogetherIfItFits(const Part& part, std::size_t from, std::size_t to) {
         if (from < part.from || to > part.trusted || part.width(from, to) > lineWidth_) return false;
-        decided_.push_back({PANGO_ATTR_ALLOW_BREAKS, from, to});
+        decided_.push_back({from, to});
         ++pieces_;
         return true;
     }
@@ -401,7 +463,7 @@ public:
         : text_(text), s_(asPangoKeepsIt(text.string())), width_(TextEngine::layoutWidth(text, width)),
           wraps_(width_ >= 0 && (text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping ||
                                  text.paragraph.lineBreakMode == LineBreakMode::byCharWrapping)),
-          items_(wraps_ ? shortItems(s_) : Items{}),
+          items_(wraps_ ? shortItems(s_) : std::vector<std::size_t>{}),
           addresses_(s_, width_, wraps_ && text.paragraph.lineBreakMode == LineBreakMode::byWordWrapping) {
         std::size_t start = 0;
         for (const auto& run : text.runs) {
@@ -456,7 +518,19 @@ public:
                 given = direction;
                 end = std::min(paragraph.next, start + window);
                 while (end < size && continues(s_[end])) --end;
-                trusted = end == paragraph.next || end == size ? end : end - lookAhead;
+                // Not inside a character: a short one the window's end falls in goes to the next
+                // window; a long one (a letter with thousands of marks) stays in this one, with
+                // half a window after it, so that the lines around it are the whole layout's.
+                if (const auto c = characterAround(s_, start, end, TextEngine::wrapWindow)) {
+                    if (c->start > start && c->end - c->start <= lookAhead) {
+                        end = c->start;
+                    } else {
+                        end = std::min(paragraph.next, wholeAfter(s_, c->end, window / 2));
+                        if (const auto next = characterAround(s_, c->end, end, TextEngine::wrapWindow))
+                            end = next->start > c->end ? next->start : next->end;
+                    }
+                }
+                trusted = end == paragraph.next || end == size ? end : end - std::min(lookAhead, end - start);
             }
             std::size_t settled = trusted;
             PangoLayout* part = layout(start, end, given, paragraph.start, trusted, settled);
@@ -524,6 +598,10 @@ private:
             }
         }
         addItems(attrs, items_, from, to);
+        // A line that breaks inside a word shows the word's characters and nothing else: pango
+        // would add a hyphen that is in no text, and a name or a number quoted from elsewhere
+        // would read as another.
+        if (wraps_) attrs.add(pango_attr_insert_hyphens_new(FALSE), from, to);
         if (from > paragraphStart) keepBreaksOfTheWholeText(attrs, s_, paragraphStart, from, to);
         PangoAttrList* list = attrs.list();
         pango_layout_set_attributes(layout, list);
@@ -541,11 +619,8 @@ private:
         bool decided = false;
         for (const auto& stretch : addresses_.decided()) {
             // A stretch kept together holds no line's start, nor so a layout's.
-            const bool here = stretch.kind == PANGO_ATTR_ALLOW_BREAKS ? stretch.from >= from && stretch.from < to
-                                                                      : stretch.from < to && stretch.to > from;
-            if (!here) continue;
-            attrs.add(stretch.kind == PANGO_ATTR_ALLOW_BREAKS ? pango_attr_allow_breaks_new(FALSE) : pango_attr_insert_hyphens_new(FALSE),
-                      stretch.from, stretch.to);
+            if (stretch.from < from || stretch.from >= to) continue;
+            attrs.add(pango_attr_allow_breaks_new(FALSE), stretch.from, stretch.to);
             decided = true;
         }
         if (decided) {
@@ -590,7 +665,7 @@ private:
     const std::string s_;
     const int width_;
     const bool wraps_;
-    const Items items_;
+    const std::vector<std::size_t> items_;  // where shortItems starts them
     AddressPieces addresses_;
     std::vector<std::size_t> runStarts_;
 };

@@ -68,7 +68,9 @@ class TextEngine {
 public:
     // Every use of pango goes through this lock (its font map is not thread-safe).
     static std::recursive_mutex& lock();
-    // A wrapped text longer than this many bytes is laid out a window of it at a time.
+    // A wrapped text longer than this many bytes is laid out a window of it at a time, cut
+    // where a character starts (a letter with thousands of marks is laid out whole, up to this
+    // many bytes: one longer costs too much to shape whole, and is cut where text is cut).
     static constexpr std::size_t wrapWindow = 4096;
     // The text laid out for a box `width` wide (<= 0: unbounded). A wrapped text longer than
     // `window` is laid out a window at a time, with the lines of one whole layout.

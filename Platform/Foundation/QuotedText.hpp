@@ -49,9 +49,9 @@ inline std::string shortenedText(std::string_view text, std::size_t longest = 40
 
 // Text the user or a server gave (a file's token, an option's value, an address a server
 // sent), fit for a one-line message: in quotes, control characters escaped, cut short when
-// long.
-inline std::string quotedText(std::string_view text) {
-    const std::string_view shown = leadingText(text, 40);
+// longer than `longest` bytes (npos: never, for the program's own text).
+inline std::string quotedText(std::string_view text, std::size_t longest = 40) {
+    const std::string_view shown = leadingText(text, longest);
     std::string out = "\"" + escapedText(shown, "\"");
     if (shown.size() < text.size()) out += "...";
     return out + "\"";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -11,7 +10,9 @@
 
 #include <curl/curl.h>
 
+#include "Dispatch/Clock.hpp"
 #include "Dispatch/DispatchQueue.hpp"
+#include "Foundation/NumberText.hpp"
 #include "Foundation/QuotedText.hpp"
 
 namespace Foundation {
@@ -103,11 +104,22 @@ bool givesUp(const URLSessionDataTask* task) {
     return (task && task->isCancelled()) || Dispatch::DispatchQueue::globalQueuesStopping();
 }
 
-// One transfer, looking every tenth of a second whether it should give up.
-CURLcode perform(CURLM* multi, CURL* c, const URLSessionDataTask* task) {
-    if (givesUp(task)) return CURLE_ABORTED_BY_CALLBACK;
-    if (curl_multi_add_handle(multi, c) != CURLM_OK) return CURLE_FAILED_INIT;
+// How a transfer ended: the library's result, or given up, or out of the load's time.
+struct Transfer {
     CURLcode result = CURLE_FAILED_INIT;
+    bool givenUp = false, outOfTime = false;
+};
+
+// One transfer, looking every tenth of a second whether it should give up, and until
+// `deadline` on the shared clock at most: the load's one time limit, so that no limit of the
+// library's can end it first in other words.
+Transfer perform(CURLM* multi, CURL* c, const URLSessionDataTask* task, double deadline) {
+    const Dispatch::Clock& clock = Dispatch::Clock::shared();
+    Transfer transfer;
+    if (givesUp(task)) transfer.givenUp = true;
+    else if (clock.now() >= deadline) transfer.outOfTime = true;
+    if (transfer.givenUp || transfer.outOfTime) return transfer;
+    if (curl_multi_add_handle(multi, c) != CURLM_OK) return transfer;
     for (;;) {
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) break;
@@ -115,18 +127,29 @@ CURLcode perform(CURLM* multi, CURL* c, const URLSessionDataTask* task) {
         bool done = false;
         while (CURLMsg* m = curl_multi_info_read(multi, &queued))
             if (m->msg == CURLMSG_DONE && m->easy_handle == c) {
-                result = m->data.result;
+                transfer.result = m->data.result;
                 done = true;
             }
         if (done || running == 0) break;
         if (givesUp(task)) {
-            result = CURLE_ABORTED_BY_CALLBACK;
+            transfer.givenUp = true;
             break;
         }
-        if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) break;
+        const double left = deadline - clock.now();
+        if (!(left > 0)) {
+            transfer.outOfTime = true;
+            break;
+        }
+        const int wait = left < 0.1 ? int(std::ceil(left * 1000)) : 100;
+        if (curl_multi_poll(multi, nullptr, 0, wait, nullptr) != CURLM_OK) break;
     }
     curl_multi_remove_handle(multi, c);
-    return result;
+    return transfer;
+}
+
+// "30 seconds", "1 second", "0.3 seconds".
+std::string secondsText(double seconds) {
+    return NumberText::formatShortest(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
 // An address a message names: the one the load was asked for as it is, one a server sent (a
@@ -229,20 +252,22 @@ std::pair<Data, URLResponse> URLSession::load(const URL& url, const URLSessionDa
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
 
     // Redirects are followed here, not by the library, so each one is looked at before any
-    // name in it is looked up; the time limit is for the whole load.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds(requestTimeout_));
+    // name in it is looked up; the time limit is for the whole load. A zero or bad limit ends
+    // it at once rather than never.
+    const double asked = requestTimeout_, timeLimit = asked > 0 ? asked : 0;
+    const double deadline = Dispatch::Clock::shared().now() + timeLimit;
     constexpr int maximumRedirects = 16;
     URL current = url;
     for (int redirects = 0;; ++redirects) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) fail(URLError::timedOut, "the load took longer than its time limit (" + url.absoluteString() + ")");
         body.data.clear();
         message[0] = 0;
         curl_easy_setopt(c, CURLOPT_URL, current.absoluteString().c_str());
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(left));
-        const CURLcode result = perform(multi.get(), c, task);
-        if (result == CURLE_ABORTED_BY_CALLBACK)
-            fail(URLError::cancelled, "the load was cancelled (" + url.absoluteString() + ")");
+        const Transfer transfer = perform(multi.get(), c, task, deadline);
+        const CURLcode result = transfer.result;
+        if (transfer.givenUp) fail(URLError::cancelled, "the load was cancelled (" + url.absoluteString() + ")");
+        if (transfer.outOfTime)
+            fail(URLError::timedOut, "the server did not answer within " + secondsText(timeLimit) + " (" +
+                                         named(current, url) + ")");
         if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) failTooLarge(limit, url);
         if (headerTooLarge(result, message))
             fail(URLError::dataLengthExceedsMaximum, "The server's answer is too large: a header in it is longer than the " +

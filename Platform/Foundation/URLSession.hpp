@@ -78,7 +78,10 @@ public:
     // The rules every session keeps: to http or https only, and never from https to http.
     static bool followsRedirect(const URL& from, const URL& to);
 
-    // Seconds to establish a connection, and for the whole load.
+    // Seconds to establish a connection, and for the whole load. The whole load's limit is its
+    // one deadline, on the shared clock (Dispatch::Clock, virtual in tests), however far the
+    // load got: past it, the load fails with timedOut and says that the server did not answer
+    // within so many seconds.
     double connectTimeout() const;
     double requestTimeout() const;
     void setTimeouts(double connectSeconds, double requestSeconds);

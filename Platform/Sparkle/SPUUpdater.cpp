@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "Dispatch/DispatchQueue.hpp"
-#include "Dispatch/Timer.hpp"
 #include "Foundation/QuotedText.hpp"
 #include "Foundation/Strings.hpp"
 #include "Foundation/URLSession.hpp"
@@ -72,7 +71,8 @@ bool sameHost(const Foundation::URL& a, const Foundation::URL& b) {
     return Foundation::lowercased(a.host().value_or("")) == Foundation::lowercased(b.host().value_or(""));
 }
 
-// A feed is a few hundred kilobytes at most; a server that sends far more sends no feed.
+// A feed is a few hundred kilobytes at most; a server that sends far more sends no feed. The
+// session's time limit is the check's one deadline.
 Foundation::URLSession& feedSession() {
     static Foundation::URLSession* session = [] {
         auto* made = new Foundation::URLSession;  // outlives loads still running at exit
@@ -117,7 +117,6 @@ SPUUpdater::Ptr SPUUpdater::make(std::shared_ptr<Foundation::Bundle> hostBundle,
 }
 
 SPUUpdater::~SPUUpdater() {
-    if (deadline_) deadline_->invalidate();
     if (task_) task_->cancel();
 }
 
@@ -188,22 +187,14 @@ void SPUUpdater::load(const Foundation::URL& url) {
     std::weak_ptr<SPUUpdater> weak = sharedAs<SPUUpdater>();
     const std::string current = infoString(hostBundle_.get(), "CFBundleShortVersionString");
     const std::uint64_t load = ++loads_;
-    // Only the outcome of the check still waited for is told: one that ran out of time was
-    // told already.
+    // Only the outcome of the check still waited for is told, by an updater still there.
     auto waited = [weak, load]() -> std::shared_ptr<SPUUpdater> {
         auto self = weak.lock();
         return self && self->inProgress_ && self->loads_ == load ? self : nullptr;
     };
-    deadline_ = Dispatch::Timer::scheduledTimer(feedTimeLimit, false, [waited](Dispatch::Timer&) {
-        auto self = waited();
-        if (!self) return;
-        if (self->task_) self->task_->cancel();
-        self->fail(error(SUDownloadError, "The update feed could not be loaded: the update server did not answer within " +
-                                              std::to_string(int(feedTimeLimit)) + " seconds."));
-    });
     task_ = feedSession().dataTask(url, [waited, current](std::optional<Foundation::Data> data, std::optional<Foundation::URLResponse> response,
                                                           std::optional<Foundation::NSError> failure) {
-        // Given up on (out of time, or the process ends): nobody waits for it.
+        // Given up on (the updater is gone, or the process ends): nobody waits for it.
         if (failure && failure->code() == Foundation::URLError::cancelled) return;
         // Read here, off the main thread; only the outcome goes back, as plain values that no
         // other thread shares.
@@ -248,8 +239,6 @@ void SPUUpdater::fail(const Foundation::NSError& e) {
 
 void SPUUpdater::finish(std::function<void(SPUUserDriver&)> tell) {
     inProgress_ = false;
-    if (deadline_) deadline_->invalidate();
-    deadline_.reset();
     task_.reset();
     notify(Event::finished);
     if (userDriver_) tell(*userDriver_);

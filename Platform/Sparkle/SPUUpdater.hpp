@@ -12,10 +12,6 @@
 #include "Runtime/NSObject.hpp"
 #include "Sparkle/SPUUserDriver.hpp"
 
-namespace Dispatch {
-class Timer;
-}
-
 namespace Sparkle {
 
 // Checks a host bundle's update feed and tells the user driver what it found. Created
@@ -87,7 +83,6 @@ private:
     std::shared_ptr<SPUUserDriver> userDriver_;
     std::uint64_t loads_ = 0;
     std::shared_ptr<Foundation::URLSessionDataTask> task_;
-    std::shared_ptr<Dispatch::Timer> deadline_;
     std::weak_ptr<Runtime::NSObject> delegate_;
     bool started_ = false, inProgress_ = false;
     std::size_t checks_ = 0;

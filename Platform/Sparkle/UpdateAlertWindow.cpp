@@ -119,7 +119,8 @@ bool UpdateAlertWindow::opensReleaseNotes(const Foundation::URL& url) {
 void UpdateAlertWindow::dismiss(Runtime::NSObject*) { close(); }
 
 void UpdateAlertWindow::showReleaseNotes(Runtime::NSObject*) {
-    if (releaseNotes_) (void)AppKit::NSWorkspace::shared().open(*releaseNotes_);
+    // The feed's link: said short if no browser takes it.
+    if (releaseNotes_) (void)AppKit::NSWorkspace::shared().open(*releaseNotes_, AppKit::NSWorkspace::LinkSource::outside);
 }
 
 }  // namespace Sparkle

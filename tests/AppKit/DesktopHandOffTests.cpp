@@ -1004,7 +1004,8 @@ TEST_F(DesktopTest, TheWorkspaceHandsCustomSchemesToTheRunningApplicationOrStart
 }
 
 // A web link goes to the desktop's opener (xdg-open on the PATH) with the URL; where there is
-// none, the program says that no browser could be started instead of doing nothing unseen.
+// none, the program says that no browser could be started instead of doing nothing unseen,
+// naming its own link whole and one from outside cut short.
 TEST_F(DesktopTest, AWebLinkGoesToTheBrowserOrSaysNoneCouldBeStarted) {
     auto& ws = NSWorkspace::shared();
     ws.setOpensLinksExternally(true);
@@ -1015,28 +1016,33 @@ TEST_F(DesktopTest, AWebLinkGoesToTheBrowserOrSaysNoneCouldBeStarted) {
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << path("opened.txt") << "'\n";
     ::chmod(opener.c_str(), 0755);
     const std::string url = "https://www.example.com/help/page?x=1";
+    const std::string longer = "https://www.example.com/help/vantrelzellow/welcome/?from=menu";
+    const std::string none = "\": no browser could be started (xdg-open is not installed)\n";
+    using Source = NSWorkspace::LinkSource;
     struct Case {
-        std::string path;
+        std::string path, url;
+        Source source;
         bool opened;
         std::string said;
     } cases[] = {
-        {path("opener"), true, ""},
-        {path("bare"), false,
-         std::string(program_invocation_short_name) + ": cannot open \"https://www.example.com/help/page?x=1\": no browser could be started "
-                                                      "(xdg-open is not installed)\n"},
+        {path("opener"), url, Source::program, true, ""},
+        {path("bare"), url, Source::program, false, std::string(program_invocation_short_name) + ": cannot open \"" + url + none},
+        {path("bare"), longer, Source::program, false, std::string(program_invocation_short_name) + ": cannot open \"" + longer + none},
+        {path("bare"), longer, Source::outside, false,
+         std::string(program_invocation_short_name) + ": cannot open \"" + longer.substr(0, 40) + "..." + none},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.path + " " + c.url + (c.source == Source::outside ? " from outside" : ""));
         fs::remove(path("opened.txt"));
         ::setenv("PATH", c.path.c_str(), 1);
         testing::internal::CaptureStderr();
-        const bool opened = ws.open(*Foundation::URL::fromString(url));
+        const bool opened = ws.open(*Foundation::URL::fromString(c.url), c.source);
         const std::string said = testing::internal::GetCapturedStderr();
         ::setenv("PATH", saved.c_str(), 1);
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(said, c.said);
         if (c.opened) {
-            EXPECT_TRUE(TestSupport::eventually([&] { return read("opened.txt") == url + "\n"; }, 10)) << read("opened.txt");
+            EXPECT_TRUE(TestSupport::eventually([&] { return read("opened.txt") == c.url + "\n"; }, 10)) << read("opened.txt");
         }
     }
 }

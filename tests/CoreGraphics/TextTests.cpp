@@ -636,3 +636,101 @@ TEST(Text, WrappingInWindowsShowsTheLinesOfOneWholeLayout) {
         }
     }
 }
+
+// A word wider than its line breaks inside with nothing added to it: every line is as wide as
+// its own characters (pango would add a hyphen that is in no text), whether the text is short,
+// long enough to be laid out in items, or wrapped by characters.
+TEST(Text, AWordBrokenInsideShowsOnlyItsOwnCharacters) {
+    const Font f = Font::system(11);
+    std::string version;
+    while (version.size() < 40) version += "1.";
+    const std::string sentence = "The update feed could not be loaded (the server answered 503); try again later. ";
+    struct Case {
+        std::string what;
+        AttributedText text;
+    } cases[] = {
+        {"a short word", AttributedText("A word: " + std::string(60, 'W') + " ends here.", f)},
+        {"a long version", AttributedText("Vantrel Zellow " + version + "2 is now available.", f)},
+        {"a word longer than an item", AttributedText("The word " + TestSupport::lettersOnly(3000) + " ends here.", f)},
+        {"by characters", AttributedText(sentence + sentence + "Done.", f, CGColor::black(), {TextAlignment::natural, LineBreakMode::byCharWrapping})},
+    };
+    // A line's width leaves out the spaces a break leaves at its end.
+    const auto alone = [&](std::string s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return TextLayout::size(AttributedText(s, f)).width;
+    };
+    for (const Case& c : cases) {
+        for (const CGFloat width : {97.0, 151.3}) {
+            SCOPED_TRACE(c.what + " at width " + std::to_string(width));
+            const auto lines = linesInside(c.text, width);
+            ASSERT_GT(lines.size(), 2u);
+            for (const auto& l : lines) EXPECT_NEAR(l.bounds.width(), alone(l.text), 0.5) << "[" << l.text << "]";
+        }
+    }
+}
+
+namespace {
+// `count` combining acute accents: a letter before them makes one character of them all.
+std::string accents(int count) {
+    std::string marks;
+    for (int i = 0; i < count; ++i) marks += "\u0301";
+    return marks;
+}
+}  // namespace
+
+// A letter with thousands of combining marks, longer than an item of the text engine and than
+// the windows it is laid out in, is laid out whole, up to the engine's window: no line and no
+// run that pango shapes starts inside it, whatever cuts the text into pieces. One longer still
+// costs its length squared to shape whole, and is cut where text is cut. Nothing is lost.
+TEST(Text, ALetterWithThousandsOfMarksIsNeverCutInside) {
+    const Font f = Font::system(11);
+    const std::string sentence = "The update feed could not be loaded (the server answered 503); try again later. ";
+    std::string many;
+    for (int i = 0; i < 24; ++i) many += "x" + accents(300) + (i % 3 ? " " : "");
+    struct Case {
+        std::string what, text;
+        bool whole;  // every character in one piece
+    } cases[] = {
+        {"a letter alone", "a" + accents(2000), true},
+        {"a letter in sentences", sentence + sentence + "W" + accents(2000) + " " + sentence, true},
+        {"many letters, some in one word", many, true},
+        {"a letter ending a long word", "The word " + TestSupport::lettersOnly(3000) + accents(1500) + " ends here.", true},
+        {"a letter longer than a window", sentence + "W" + accents(3000) + " " + sentence, false},
+    };
+    ASSERT_LE(2 * 2000 + 1, TextEngine::wrapWindow);
+    ASSERT_GT(2 * 3000 + 1, TextEngine::wrapWindow);
+    for (const Case& c : cases) {
+        // Where a character starts, by pango's reading of the whole text.
+        const std::string& s = c.text;
+        const int characters = int(g_utf8_strlen(s.c_str(), gssize(s.size())));
+        std::vector<PangoLogAttr> attrs(std::size_t(characters) + 1);
+        pango_get_log_attrs(s.c_str(), int(s.size()), -1, pango_language_get_default(), attrs.data(), characters + 1);
+        std::vector<bool> starts(s.size() + 1, false);
+        int character = 0;
+        for (const char* p = s.c_str(); character <= characters; p = g_utf8_next_char(p), ++character)
+            starts[std::size_t(p - s.c_str())] = attrs[std::size_t(character)].is_cursor_position;
+        for (const std::size_t window : {TextEngine::wrapWindow, std::size_t(700)})
+            for (const CGFloat width : {97.0, 300.0}) {
+                SCOPED_TRACE(c.what + " in windows of " + std::to_string(window) + " at width " + std::to_string(width));
+                std::lock_guard g(TextEngine::lock());
+                const StackedLayout layout = TextEngine::makeLayout(AttributedText(s, f), width, window);
+                std::size_t at = 0;
+                int cut = 0;
+                std::string joined;
+                layout.forEachLine([&](const PangoLayoutLine* line, const PangoRectangle&, const PangoRectangle&, int) {
+                    EXPECT_TRUE(starts[at] || !c.whole) << "a line starts inside a character, at byte " << at;
+                    for (const GSList* r = line->runs; r; r = r->next) {
+                        const auto* run = static_cast<const PangoGlyphItem*>(r->data);
+                        const std::size_t from = at + std::size_t(run->item->offset - line->start_index);
+                        cut += !starts[from];
+                    }
+                    joined.append(pango_layout_get_text(line->layout) + line->start_index, std::size_t(line->length));
+                    at += std::size_t(line->length);
+                });
+                if (c.whole) {
+                    EXPECT_EQ(cut, 0) << "runs shaped from inside a character";
+                }
+                EXPECT_EQ(joined, s);
+            }
+    }
+}

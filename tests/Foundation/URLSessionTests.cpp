@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <future>
 #include <thread>
 
 #include <curl/curl.h>
 
+#include "Dispatch/Clock.hpp"
 #include "Dispatch/DispatchQueue.hpp"
 #include "Runtime/MainActor.hpp"
 #include "Foundation/URLSession.hpp"
@@ -73,6 +77,54 @@ TEST(URLSession, NetworkFailuresAreErrorsAndNeverHang) {
 
     LoopbackServer hangUp([](const std::string&) { return std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"); });
     EXPECT_EQ(errorCode(session, url(hangUp.url("/"))), URLError::networkConnectionLost);
+}
+
+// A server that takes the request and never answers: the load ends at its one time limit, in
+// one wording whatever the limit, and the limit runs on the shared clock: on virtual time, not
+// before the clock gets there, and within a moment once it has.
+TEST(URLSession, AServerThatNeverAnswersEndsTheLoadAtItsTimeLimitInOneWording) {
+    const auto told = [](URLSession& session, const URL& target) {
+        try {
+            session.data(target);
+        } catch (const NSError& error) {
+            return std::to_string(error.code()) + ": " + error.what();
+        }
+        return std::string("loaded");
+    };
+    URLSession session;
+    {
+        LoopbackServer silent([](const std::string&) { return std::string(); });
+        session.setTimeouts(2, 0.3);
+        EXPECT_EQ(told(session, url(silent.url("/slow"))),
+                  std::to_string(URLError::timedOut) + ": the server did not answer within 0.3 seconds (" + silent.url("/slow") + ")");
+    }
+
+    struct RealTimeAfter {
+        ~RealTimeAfter() { Dispatch::Clock::shared().useRealTime(); }
+    } realTimeAfter;
+    auto& clock = Dispatch::Clock::shared();
+    clock.useVirtualTime(1000);
+    session.setTimeouts(2, 30);
+    // The server lets go by itself well after the test has looked.
+    LoopbackServer silent([](const std::string&) { return std::string(); }, "", std::chrono::seconds(8));
+    std::atomic<bool> ended{false};
+    std::string outcome;
+    std::thread load([&] {
+        outcome = told(session, url(silent.url("/slow")));
+        ended = true;
+    });
+    const auto until = [](const std::function<bool()>& condition, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!condition() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return condition();
+    };
+    EXPECT_TRUE(until([&] { return silent.requests().size() == 1 || ended; }, 5));
+    clock.setVirtualNow(1029.5);
+    EXPECT_FALSE(until([&] { return ended.load(); }, 0.3)) << "ended before its time";
+    clock.setVirtualNow(1030.01);
+    EXPECT_TRUE(until([&] { return ended.load(); }, 3)) << "still loading past its time";
+    load.join();
+    EXPECT_EQ(outcome, std::to_string(URLError::timedOut) + ": the server did not answer within 30 seconds (" + silent.url("/slow") + ")");
 }
 
 TEST(URLSession, RedirectsNeverLeaveHTTP) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
 
 #include "AppKit/NSAppearance.hpp"
 #include "AppKit/NSWindow.hpp"
@@ -11,6 +14,7 @@
 #include "Sparkle/SUErrors.hpp"
 #include "Sparkle/SUStandardVersionComparator.hpp"
 #include "Foundation/FeedText.hpp"
+#include "Foundation/QuotedText.hpp"
 #include "SparkleTestSupport.hpp"
 #include "TestSupport/LongText.hpp"
 
@@ -134,6 +138,30 @@ TEST_F(AlertWindow, OnlyWebLinksOpenTheReleaseNotes) {
     }
 }
 
+// The notes' link comes from the feed, which may send kilobytes of it: where no browser takes
+// it, the line that says so quotes it cut short.
+TEST_F(AlertWindow, ReleaseNotesNoBrowserTakesAreNamedShort) {
+    const std::string link = "https://example.com/notes/" + std::string(2000, 'n') + ".html";
+    Sparkle::SUAppcastItem item = newer();
+    item.releaseNotesURL = Foundation::URL::fromString(link);
+    ASSERT_TRUE(item.releaseNotesURL);
+    SPUStandardUserDriver driver(hostBundle("1.2"));
+    driver.showUpdateFound(item);
+    ASSERT_TRUE(driver.alertWindow());
+    const std::string bare = path("bare");
+    std::filesystem::create_directories(bare);
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", bare.c_str(), 1);
+    AppKit::NSWorkspace::shared().setOpensLinksExternally(true);
+    testing::internal::CaptureStderr();
+    driver.alertWindow()->showReleaseNotes();
+    const std::string said = testing::internal::GetCapturedStderr();
+    AppKit::NSWorkspace::shared().setOpensLinksExternally(false);
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(said, std::string(program_invocation_short_name) + ": cannot open \"" + link.substr(0, 40) +
+                        "...\": no browser could be started (xdg-open is not installed)\n");
+}
+
 // The version the feed offers is shown short, as all text from elsewhere is: a feed may send a
 // version of a kilobyte that the weights read. The explanation is then as short as ever, and
 // each of its lines lies inside its box.
@@ -171,6 +199,53 @@ TEST_F(AlertWindow, TheFoundVersionIsShownShort) {
                 EXPECT_LE(l.bounds.maxX(), drawn->box.maxX() + 1e-6) << l.text;
                 EXPECT_LE(l.bounds.maxY(), drawn->box.maxY() + 1e-6) << l.text;
             }
+    }
+}
+
+// A version from the feed wider than its line breaks inside, and shows only the characters it
+// holds: each line of the alert's texts is as wide as its own text, with nothing added (no
+// hyphen), whether the version is found or cannot be read.
+TEST_F(AlertWindow, AVersionBrokenAcrossLinesShowsOnlyItsCharacters) {
+    SPUStandardUserDriver driver(hostBundle("1.2"));
+    const std::string letters(1000, 'W');
+    const struct {
+        std::string what;
+        std::function<void()> show;
+    } cases[] = {
+        {"a version found", [&] {
+             Sparkle::SUAppcastItem found = newer();
+             found.displayVersionString = letters;
+             driver.showUpdateFound(found);
+         }},
+        {"a version that cannot be read", [&] {
+             driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUAppcastError,
+                                                         "The update feed\u2019s version \u201c" + Foundation::shortenedText(letters) +
+                                                             "\u201d cannot be read."));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show();
+        auto w = driver.alertWindow();
+        ASSERT_TRUE(w);
+        CoreGraphics::CGContext ctx(w->contentView()->bounds().size);
+        {
+            CoreGraphics::CGContext::CurrentScope scope(&ctx);
+            w->contentView()->displayInCurrentContext();
+        }
+        int broken = 0;
+        for (const auto* drawn : ctx.displayList().all<CoreGraphics::Op::Text>()) {
+            const auto lines = CoreGraphics::TextLayout::drawnLines(drawn->text, drawn->box);
+            for (const auto& l : lines) {
+                // A line's width leaves out the spaces a break leaves at its end.
+                std::string text = l.text;
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                const auto alone = CoreGraphics::TextLayout::size(CoreGraphics::AttributedText(text, drawn->text.runs[0].font)).width;
+                EXPECT_NEAR(l.bounds.width(), alone, 0.5) << "[" << l.text << "]";
+                broken += &l != &lines.back() && l.text.back() != ' ';
+            }
+        }
+        EXPECT_GT(broken, 0) << "no line breaks inside the version";
     }
 }
 
@@ -310,6 +385,10 @@ TEST_F(AlertWindow, PictureSheet) {
     while (dotted.size() < 1000) dotted += "1.";
     Sparkle::SUAppcastItem long_ = newer();
     long_.displayVersionString = dotted + "2";
+    driver.showUpdateFound(long_);
+    picture();
+    // A version of letters, wider than the line, broken inside with nothing added.
+    long_.displayVersionString = std::string(1000, 'W');
     driver.showUpdateFound(long_);
     picture();
     driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUAppcastError,

@@ -68,9 +68,9 @@ protected:
             << (feedURL.empty() ? "" : "<key>SUFeedURL</key><string>" + feedURL + "</string>") << "</dict></plist>";
         return Foundation::Bundle::withPath(dir);
     }
-    // Runs the main loop until the driver was told something (or ten seconds passed).
-    static bool waitForOutcome(const RecordingDriver& driver, std::size_t count = 1) {
-        return Dispatch::RunLoop::main().runUntil([&] { return driver.told.size() >= count; }, 10);
+    // Runs the main loop until the driver was told something (or `seconds` passed).
+    static bool waitForOutcome(const RecordingDriver& driver, std::size_t count = 1, double seconds = 10) {
+        return Dispatch::RunLoop::main().runUntil([&] { return driver.told.size() >= count; }, seconds);
     }
 
 private:

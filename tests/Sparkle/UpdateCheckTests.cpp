@@ -152,7 +152,8 @@ TEST_F(UpdateCheck, AFeedPastTheSizeLimitIsRefused) {
 }
 
 // A server that takes the request and never answers ends the check after thirty seconds on the
-// shared clock; the load is given up, and the next check runs.
+// shared clock, in one wording: the load's time limit is the check's one deadline, and no
+// other reaches the user first in other words. The next check runs.
 TEST_F(UpdateCheck, AServerThatNeverAnswersEndsTheCheckAfterThirtySeconds) {
     struct RealTimeAfter {
         ~RealTimeAfter() { Dispatch::Clock::shared().useRealTime(); }
@@ -165,23 +166,25 @@ TEST_F(UpdateCheck, AServerThatNeverAnswersEndsTheCheckAfterThirtySeconds) {
     u->checkForUpdates();
     ASSERT_TRUE(Dispatch::RunLoop::main().runUntil([&] { return silent.requests().size() == 1; }));
     Dispatch::RunLoop::main().advance(SPUUpdater::feedTimeLimit - 0.5);
-    EXPECT_TRUE(driver->told.empty());
+    // The load looks at the clock every tenth of a second.
+    EXPECT_FALSE(waitForOutcome(*driver, 1, 0.3));
     EXPECT_TRUE(u->sessionInProgress());
     Dispatch::RunLoop::main().advance(1);
+    EXPECT_TRUE(waitForOutcome(*driver));
     (void)testing::internal::GetCapturedStderr();
-    EXPECT_EQ(driver->told, std::vector<std::string>{"error 2001: The update feed could not be loaded: the update server did not "
-                                                     "answer within 30 seconds."});
+    EXPECT_EQ(driver->told, std::vector<std::string>{"error 2001: The update feed could not be loaded: the server did not answer "
+                                                     "within 30 seconds (" + silent.url("/feed.xml") + ")"});
     EXPECT_FALSE(u->sessionInProgress());
-    Dispatch::DispatchQueue::waitForGlobalQueues();  // the load was given up, long before the server lets go
+    Dispatch::DispatchQueue::waitForGlobalQueues();  // the load ended, long before the server lets go
     Dispatch::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(driver->told.size(), 1u) << "the given-up load tells nothing";
+    EXPECT_EQ(driver->told.size(), 1u) << "told once";
 
     LoopbackServer server([](const std::string&) { return LoopbackServer::response(200, feed(item("1.2"))); });
     delegate->address = server.url("/feed.xml");
     u->checkForUpdates();
     ASSERT_TRUE(waitForOutcome(*driver, 2));
     EXPECT_EQ(driver->told[1], "not found 1.2");
-    EXPECT_EQ(Dispatch::RunLoop::main().timerCount(), 0u) << "the finished check's limit is gone";
+    EXPECT_EQ(Dispatch::RunLoop::main().timerCount(), 0u) << "no timer is left behind";
 }
 
 TEST_F(UpdateCheck, TheFoundItemCarriesItsReleaseNotes) {

@@ -223,6 +223,25 @@ void OtherXClient::map(Window window) {
     XSync(display_, False);
 }
 
+void OtherXClient::move(Window window, int x, int y) {
+    XMoveWindow(display_, window, x, y);
+    XSync(display_, False);
+}
+
+void OtherXClient::fill(Window window, int x, int y, int width, int height, std::uint32_t rgb) {
+    // The colour as the screen's visual stores it.
+    XColor colour{};
+    colour.red = std::uint16_t((rgb >> 16 & 0xff) * 257);
+    colour.green = std::uint16_t((rgb >> 8 & 0xff) * 257);
+    colour.blue = std::uint16_t((rgb & 0xff) * 257);
+    XAllocColor(display_, DefaultColormap(display_, DefaultScreen(display_)), &colour);
+    GC gc = XCreateGC(display_, window, 0, nullptr);
+    XSetForeground(display_, gc, colour.pixel);
+    XFillRectangle(display_, window, gc, x, y, unsigned(width), unsigned(height));
+    XFreeGC(display_, gc);
+    XSync(display_, False);
+}
+
 namespace {
 
 long cardinalOf(Display* display, ::Window window, const char* name) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -68,6 +70,12 @@ public:
     // Takes a top-level window off the screen, or puts it back, from outside its program.
     void unmap(Window window);
     void map(Window window);
+    // Moves a top-level window's top left corner to (x, y) on the screen, or past its edges,
+    // from outside its program (with no window manager to refuse it).
+    void move(Window window, int x, int y);
+    // Fills a rectangle of a window (from its top left) with an opaque colour (0xRRGGBB), as
+    // any program on the display may draw into any window: what its own program never drew.
+    void fill(Window window, int x, int y, int width, int height, std::uint32_t rgb);
 
     // What the desktop knows of a program's window: its class (WM_CLASS, the class part), the
     // workspace it is on and the one shown (-1 when the window manager says none), where its

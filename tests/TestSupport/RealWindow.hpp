@@ -95,14 +95,17 @@ inline std::shared_ptr<CoreGraphics::CGImage> shownOnDisplay(const WindowBackend
     return screen.connected() && x ? screen.onScreen(x) : nullptr;
 }
 
-// Whether the display shows what the window draws, wherever the window lies on the screen. The
-// display has no alpha: it shows a pixel's colour as drawn, over black.
+// Whether the display shows what the window draws, every pixel of it: the tests place their
+// windows whole on the screen, so a window off it, even in part, unmapped or showing anything
+// else shows not what it draws. The display has no alpha: it shows a pixel's colour as drawn,
+// over black.
 inline bool showsWhatItDraws(const WindowBackends::SDLBackend& sdl, AppKit::NSWindow& window) {
     auto shown = shownOnDisplay(sdl, window);
     auto drawn = window.snapshot();
     if (!shown || !drawn || shown->width() != drawn->width() || shown->height() != drawn->height()) return false;
+    // Off the screen a pixel is transparent, and so unlike any drawn one made opaque.
     for (std::size_t i = 0; i < std::size_t(drawn->width()) * std::size_t(drawn->height()); ++i)
-        if (shown->data()[i] >> 24 && shown->data()[i] != (drawn->data()[i] | 0xff000000u)) return false;
+        if (shown->data()[i] != (drawn->data()[i] | 0xff000000u)) return false;
     return true;
 }
 

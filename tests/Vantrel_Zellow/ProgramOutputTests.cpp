@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,11 +36,12 @@ protected:
     struct Result {
         int status;
         std::string err;
+        double seconds;  // from its start to its end
     };
 
     // Writes `output` with program `which` (0 render, 1 edit --snapshot, 2 the application's
-    // --snapshot).
-    Result writeWith(int which, const std::string& output) {
+    // --snapshot), with `more` arguments after the others.
+    Result writeWith(int which, const std::string& output, const std::vector<std::string>& more = {}) {
         std::vector<std::string> arguments;
         std::string program = auhost;
         if (which == 0) arguments = {"--extension", appex, "render", write("in.txt", "0 90 3C 40\n10 80 3C 00\n"), output};
@@ -48,14 +50,16 @@ protected:
             program = AppTest::appExecutable;
             arguments = {"--snapshot", output};
         }
+        arguments.insert(arguments.end(), more.begin(), more.end());
         std::vector<std::pair<std::string, std::string>> environment = {
             {"DISPLAY", ""},         {"WAYLAND_DISPLAY", ""}, {"XDG_DATA_HOME", path("home")}, {"XDG_CONFIG_HOME", path("home")},
             {"XDG_RUNTIME_DIR", path("home")}, {"VZ_UPDATE_FEED_REDIRECT", "http://127.0.0.1:9/feed.xml"}};
         for (auto& e : AppTest::sanitizerEnvironment()) environment.push_back(e);
         fs::create_directories(path("home"));
+        const auto started = std::chrono::steady_clock::now();
         AppProgram run(program, arguments, path("home"), environment);
         const int status = run.wait(120);
-        return {status, run.err()};
+        return {status, run.err(), std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
     }
 };
 
@@ -108,7 +112,9 @@ TEST_F(ProgramOutput, EachProgramWritesEachKindOfDestinationAsCpWould) {
 
 // A picture's path that names a folder, or leads through one that is not there, is refused
 // before anything is made for it, by the editor and the application alike, with the reason
-// the write would give: no folder is made for a picture.
+// the write would give: no folder is made for a picture. It is refused at once, not after the
+// run it asks for (the same words would come then): asked for five seconds, either program
+// ends in well under two, however loaded the computer.
 TEST_F(ProgramOutput, ASnapshotPathThatCannotNameAFileIsRefusedBeforeAnythingIsMade) {
     const char* programs[] = {"render", "edit --snapshot", "the application's --snapshot"};
     const fs::path file = dir_ / "a-file";
@@ -129,17 +135,19 @@ TEST_F(ProgramOutput, ASnapshotPathThatCannotNameAFileIsRefusedBeforeAnythingIsM
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(programs[which]) + " " + c.output);
-            const Result r = writeWith(which, c.output);
+            const Result r = writeWith(which, c.output, {"--seconds", "5"});
             EXPECT_EQ(r.status, 2) << r.err;
             EXPECT_NE(r.err.find("cannot write " + c.output + ": " + c.reason + "\n"), std::string::npos) << r.err;
+            EXPECT_LT(r.seconds, 2.0) << "the refusal waited for the run";
             EXPECT_TRUE(fs::is_empty(folder)) << "something was made";
         }
     }
     // From the root too: a folder there is made for nobody.
     const std::string rooted = "/vz-missing-" + std::to_string(::getpid()) + "/a.png";
     for (int which : {1, 2}) {
-        const Result r = writeWith(which, rooted);
+        const Result r = writeWith(which, rooted, {"--seconds", "5"});
         EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_LT(r.seconds, 2.0) << "the refusal waited for the run";
         EXPECT_NE(r.err.find("cannot write " + rooted + ": No such file or directory\n"), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(fs::path(rooted).parent_path())) << programs[which];
         fs::remove_all(fs::path(rooted).parent_path());

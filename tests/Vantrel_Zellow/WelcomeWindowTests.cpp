@@ -141,7 +141,8 @@ TEST_F(WelcomeWindow, TheButtonsOpenTheHelpPageAndTheWebsite) {
     EXPECT_EQ(opened[1], Pellicot::KitLinks::quorvaneSite());
 }
 
-// Where no browser can be started (no xdg-open on the PATH), each button says so.
+// Where no browser can be started (no xdg-open on the PATH), each button says so, naming its
+// page whole, so that the user can open it by hand.
 TEST_F(WelcomeWindow, TheButtonsSayWhenNoBrowserCanBeStarted) {
     launch();
     const std::string bare = testing::TempDir() + "vz-no-opener-" + std::to_string(::getpid());
@@ -149,11 +150,19 @@ TEST_F(WelcomeWindow, TheButtonsSayWhenNoBrowserCanBeStarted) {
     const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", bare.c_str(), 1);
     AppKit::NSWorkspace::shared().setOpensLinksExternally(true);
-    for (const char* label : {"Help", "Quorvane Website"}) {
+    const struct {
+        const char* label;
+        std::string page;
+    } buttons[] = {{"Help", Vantrel_Zellow::welcomeHelpURL().absoluteString()},
+                   {"Quorvane Website", Pellicot::KitLinks::quorvaneSite().absoluteString()}};
+    ASSERT_GT(buttons[0].page.size(), 40u) << "a link longer than text from outside is quoted";
+    for (const auto& b : buttons) {
         testing::internal::CaptureStderr();
-        click(label);
+        click(b.label);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find(": no browser could be started (xdg-open is not installed)\n"), std::string::npos) << label << ": " << said;
+        EXPECT_EQ(said, std::string(program_invocation_short_name) + ": cannot open \"" + b.page +
+                            "\": no browser could be started (xdg-open is not installed)\n")
+            << b.label;
     }
     AppKit::NSWorkspace::shared().setOpensLinksExternally(false);
     ::setenv("PATH", saved.c_str(), 1);
