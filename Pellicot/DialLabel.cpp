@@ -62,6 +62,8 @@ SwiftUI::AnyView DialLabel::body() const {
                      .foregroundColor(o.valueColor)
                      .textFieldStyle(TextFieldStyle::roundedBorder)
                      .multilineTextAlignment(TextAlignment::center)
+                     // Another program may offer megabytes: the field takes what a value needs.
+                     .environment([](EnvironmentValues& e) { e.textFieldPasteLimit = valuePasteLimit; })
                      .focused(editingFieldFocussed.binding())
                      .frame(o.labelWidth, 40)
                      .onKeyPress(KeyPressPhases::down() | KeyPressPhases::repeat(),

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +16,11 @@ namespace Pellicot {
 
 // A parameter's name and value as text. A click on it (anywhere in the value's row) opens a
 // text field with the value's text: Return commits what was typed (when the formatter can read
-// it), Escape cancels, and clicking elsewhere just closes the field.
+// it), Escape cancels, and clicking elsewhere just closes the field. A paste leaves at most
+// valuePasteLimit characters in the field: a number and its unit need no more.
 struct DialLabel {
+    static constexpr std::size_t valuePasteLimit = 32;
+
     std::shared_ptr<AudioParameter> param;
     LabelDisplayOptions displayOptions;
     std::shared_ptr<const LabelFormatter> formatter;

@@ -1,5 +1,7 @@
 #include "AppKit/NSPasteboard.hpp"
 
+#include "Foundation/QuotedText.hpp"
+
 namespace AppKit {
 
 NSPasteboard& NSPasteboard::general() {
@@ -20,7 +22,12 @@ bool NSPasteboard::setString(const std::string& text, const PasteboardType& type
 }
 
 std::optional<std::string> NSPasteboard::stringForType(const PasteboardType& type) const {
-    if (type == typeString && desktop_.read) return desktop_.read();
+    if (type == typeString && desktop_.read) {
+        auto text = desktop_.read(desktopTextLimit);
+        // A reader that gave more is cut all the same.
+        if (text) text->resize(Foundation::leadingText(*text, desktopTextLimit).size());
+        return text;
+    }
     auto it = items_.find(type);
     if (it == items_.end()) return std::nullopt;
     return it->second;

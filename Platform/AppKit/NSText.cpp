@@ -34,16 +34,7 @@ void NSText::edited(const std::string& before) {
         setNeedsDisplay(true);
 }
 
-TextEditing::Measure NSText::measure() const {
-    return [this, font = font_->font()](std::size_t bytes) {
-        const CoreGraphics::AttributedText text(edit_.text().substr(0, bytes), font, CoreGraphics::CGColor::black());
-        const double width = CoreGraphics::TextLayout::size(text).width;
-        // Some glyphs (f, K, r) reach to or past their advance: the caret after the last one
-        // keeps clear of its ink.
-        if (bytes == 0 || bytes < edit_.text().size()) return width;
-        return std::max(width, CoreGraphics::TextLayout::inkRect(text, {}).maxX() + TextEditing::caretClearance);
-    };
-}
+TextEditing::Measure NSText::measure() const { return widths_.of(edit_.text(), font_->font()); }
 
 CGFloat NSText::lineLeft() const { return bounds().minX() + (inset_ ? inset_->width : 0); }
 CGFloat NSText::lineWidth() const { return std::max<CGFloat>(0, bounds().maxX() - lineLeft()); }
@@ -136,12 +127,11 @@ void NSText::draw(CGRect) {
     }
     const auto colour = (textColor_ ? textColor_ : NSColor::textColor())->cgColor();
     const auto widthOf = measure();
-    const CoreGraphics::AttributedText text(edit_.text(), font_->font(), colour, {CoreGraphics::TextAlignment::left, CoreGraphics::LineBreakMode::byClipping});
     const CGFloat lineHeight = CoreGraphics::TextLayout::size(CoreGraphics::AttributedText("Xg", font_->font(), colour)).height;
     // The line sits where the inset puts it, else in the vertical middle, scrolled along it.
     CGFloat y = b.midY() - lineHeight / 2;
     if (inset_) y = isFlipped() ? b.minY() + inset_->height : b.maxY() - inset_->height - lineHeight;
-    const CGFloat x = lineLeft() + edit_.lineStart(widthOf, lineWidth());
+    const CGFloat start = edit_.lineStart(widthOf, lineWidth()), x = lineLeft() + start;
     ctx->saveGState();
     ctx->clip(b);
     if (edit_.hasSelection()) {
@@ -151,7 +141,13 @@ void NSText::draw(CGRect) {
             ctx->fill(CGRect{x + from, y, to - from, lineHeight});
         }
     }
-    ctx->drawText(text, {x, y, widthOf(edit_.text().size()) + 1, lineHeight});
+    // Only what shows is laid out: a long line costs a frame no more than a short one.
+    const auto shown = TextEditing::shown(edit_.text(), widthOf, start, lineWidth());
+    const CoreGraphics::AttributedText text(edit_.text().substr(shown.from, shown.to - shown.from), font_->font(), colour,
+                                            {CoreGraphics::TextAlignment::left, CoreGraphics::LineBreakMode::byClipping});
+    const CGFloat shownWidth =
+        shown.to == edit_.text().size() ? widthOf(shown.to) - shown.offset : CoreGraphics::TextLayout::size(text).width;
+    ctx->drawText(text, {x + shown.offset, y, shownWidth + 1, lineHeight});
     auto w = window();
     if (!edit_.hasSelection() && w && w->isKeyWindow() && w->firstResponder().get() == this) {
         if (auto c = caretColor()) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "AppKit/LineWidths.hpp"
 #include "AppKit/NSFont.hpp"
 #include "AppKit/NSView.hpp"
 #include "AppKit/TextEditing.hpp"
@@ -35,10 +36,12 @@ struct NSRange {
 // typing replaces the selection, Backspace and Delete, the arrows (Shift extends), Home and End,
 // Command or Control with A, C, X, V and Z (select all, copy, cut, paste through the general
 // pasteboard, undo; Shift-Z redoes); Return, Tab, Shift-Tab and Escape end the editing (the
-// delegate is told how). A click places the caret (Shift extends the selection to it, a double
-// click selects a word) and a drag selects. Every change of the text tells the delegate. The
-// line never wraps: it is clipped to the view and scrolls to keep the caret in view, which it
-// draws while it is its window's first responder.
+// delegate is told how). A paste leaves at most TextEditing::generalPasteLimit characters in the
+// editor, cut at a character's start. A click places the caret (Shift extends the selection to
+// it, a double click selects a word) and a drag selects. Every change of the text tells the
+// delegate. The line never wraps: it is clipped to the view and scrolls to keep the caret in
+// view, which it draws while it is its window's first responder; only the part that shows is
+// laid out to be drawn, so a long line costs no more to draw than a short one.
 class NSText : public NSView {
     VZ_OBJECT(NSText, NSView)
 public:
@@ -118,6 +121,7 @@ private:
     // The event's point in points from the line's left edge.
     CGFloat lineX(const NSEvent& event) const;
     TextEditing edit_;
+    mutable LineWidths widths_{true};  // the same few widths, asked for each time it is drawn
     bool fieldEditor_ = false;
     bool editable_ = true;
     bool drawsBackground_ = true;

@@ -11,6 +11,69 @@ namespace {
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The start of the character `at` falls in (the end stays the end).
+std::size_t startOf(std::string_view text, std::size_t at) {
+    at = std::min(at, text.size());
+    while (at > 0 && at < text.size() && continuation(text[at])) --at;
+    return at;
+}
+
+std::size_t previousIn(std::string_view text, std::size_t at) {
+    if (at == 0) return 0;
+    --at;
+    while (at > 0 && continuation(text[at])) --at;
+    return at;
+}
+
+std::size_t nextIn(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    ++at;
+    while (at < text.size() && continuation(text[at])) ++at;
+    return at;
+}
+
+// The first character boundary where `reached` holds, found by halving (it holds from there
+// on); past the text's end where it holds nowhere.
+template <class Reached>
+std::size_t firstBoundary(std::string_view text, Reached&& reached) {
+    std::size_t low = 0, high = text.size() + 1;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (reached(startOf(text, middle))) high = middle;
+        else low = middle + 1;
+    }
+    return low;
+}
+
+std::size_t characters(std::string_view text) {
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return !continuation(c); }));
+}
+
+// What of `typed` becomes text, up to `most` characters: control bytes and the platform's
+// private-use function-key characters are keys, not text. The cut falls at a character's start,
+// and reading stops there, however long `typed` is.
+std::string typable(std::string_view typed, std::size_t most) {
+    std::string clean;
+    std::size_t count = 0, length = 0;  // characters taken; bytes of the last one
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const auto b = static_cast<unsigned char>(typed[i]);
+        if (b < 0x20 || b == 0x7F) continue;
+        if (b == 0xEF && i + 2 < typed.size() && (static_cast<unsigned char>(typed[i + 1]) & 0xFC) == 0x9C) {
+            i += 2;
+            continue;
+        }
+        // A continuation byte with no character to continue counts as one, so the bytes stay bounded.
+        if (!continuation(typed[i]) || length == 0 || length == 4) {
+            if (count == most) break;
+            ++count;
+            length = 0;
+        }
+        clean += typed[i];
+        ++length;
+    }
+    return clean;
+}
+
 // The one character `s` holds, or 0 when it holds more or less than one.
 char32_t single(std::string_view s) {
     if (s.empty()) return 0;
@@ -36,25 +99,9 @@ void TextEditing::setText(std::string text) {
     forgetUndo();
 }
 
-std::size_t TextEditing::boundary(std::size_t at) const {
-    at = std::min(at, text_.size());
-    while (at > 0 && at < text_.size() && continuation(text_[at])) --at;
-    return at;
-}
-
-std::size_t TextEditing::previous(std::size_t at) const {
-    if (at == 0) return 0;
-    --at;
-    while (at > 0 && continuation(text_[at])) --at;
-    return at;
-}
-
-std::size_t TextEditing::next(std::size_t at) const {
-    if (at >= text_.size()) return text_.size();
-    ++at;
-    while (at < text_.size() && continuation(text_[at])) ++at;
-    return at;
-}
+std::size_t TextEditing::boundary(std::size_t at) const { return startOf(text_, at); }
+std::size_t TextEditing::previous(std::size_t at) const { return previousIn(text_, at); }
+std::size_t TextEditing::next(std::size_t at) const { return nextIn(text_, at); }
 
 void TextEditing::select(std::size_t anchor, std::size_t caret) {
     anchor_ = boundary(anchor);
@@ -118,16 +165,7 @@ void TextEditing::forgetUndo() {
 void TextEditing::insert(std::string_view typed) { insert(typed, Step::typing); }
 
 void TextEditing::insert(std::string_view typed, Step step) {
-    std::string clean;
-    for (char c : typed)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;
-    // The platform's private-use function-key characters are keys, not text.
-    for (std::size_t i = 0; i + 2 < clean.size();) {
-        if (static_cast<unsigned char>(clean[i]) == 0xEF && (static_cast<unsigned char>(clean[i + 1]) & 0xFC) == 0x9C)
-            clean.erase(i, 3);
-        else
-            ++i;
-    }
+    const std::string clean = typable(typed, std::string::npos);
     if (clean.empty() && !hasSelection()) return;
     record(step);
     replaceSelection(clean);
@@ -186,7 +224,14 @@ void TextEditing::cut() {
 }
 
 void TextEditing::paste() {
-    if (auto text = NSPasteboard::general().stringForType()) insert(*text, Step::none);
+    const auto text = NSPasteboard::general().stringForType();
+    if (!text) return;
+    // The bound cuts here: what the paste keeps of the field counts against it.
+    const std::string_view selected = std::string_view(text_).substr(selectionStart(), selectionEnd() - selectionStart());
+    const std::size_t kept = characters(text_) - characters(selected);
+    const std::size_t room = pasteLimit_ > kept ? pasteLimit_ - kept : 0;
+    if (room == 0 && !typable(*text, 1).empty()) return;
+    insert(typable(*text, room), Step::none);
 }
 
 bool TextEditing::handleKey(std::string_view characters, bool shift, bool commandOrControl) {
@@ -216,9 +261,14 @@ bool TextEditing::handleKey(std::string_view characters, bool shift, bool comman
     return true;
 }
 
+double TextEditing::restingLineStart(const Measure& widthOf, std::size_t bytes, double width, double alignment) {
+    const double room = std::max(0.0, width - caretWidth), total = widthOf(bytes);
+    return total <= room ? (room - total) * std::clamp(alignment, 0.0, 1.0) : 0;
+}
+
 double TextEditing::lineStart(const Measure& widthOf, double width, double alignment) const {
     const double room = std::max(0.0, width - caretWidth), total = widthOf(text_.size());
-    if (total <= room) return (room - total) * std::clamp(alignment, 0.0, 1.0);
+    if (total <= room) return restingLineStart(widthOf, text_.size(), width, alignment);
     const double caretX = widthOf(caret_);
     const double scroll = std::clamp(std::clamp(scroll_, caretX - room, caretX), 0.0, total - room);
     return -scroll;
@@ -230,23 +280,30 @@ void TextEditing::scrollToCaret(const Measure& widthOf, double width, double ali
 
 std::size_t TextEditing::offsetAt(double x, const Measure& widthOf, double width, double alignment) const {
     const double at = x - lineStart(widthOf, width, alignment);
-    // The widths grow with the offset: the first boundary at or past `at`, or the one before it.
-    std::size_t before = 0;
-    double beforeWidth = 0;
-    for (std::size_t i = 0;; i = next(i)) {
-        const double w = i == 0 ? 0 : widthOf(i);
-        if (w >= at) return i > 0 && at - beforeWidth < w - at ? before : i;
-        if (i >= text_.size()) return i;
-        before = i;
-        beforeWidth = w;
-    }
+    const auto widthAt = [&](std::size_t i) { return i == 0 ? 0 : widthOf(i); };
+    // The first boundary at or past `at`, or the one before it where that is nearer.
+    const std::size_t i = firstBoundary(text_, [&](std::size_t b) { return widthAt(b) >= at; });
+    if (i > text_.size()) return text_.size();
+    if (i == 0) return 0;
+    const std::size_t before = previous(i);
+    return at - widthAt(before) < widthAt(i) - at ? before : i;
 }
 
 std::size_t TextEditing::characterAt(double x, const Measure& widthOf, double width, double alignment) const {
     const double at = x - lineStart(widthOf, width, alignment);
-    for (std::size_t i = 0; i < text_.size(); i = next(i))
-        if (widthOf(next(i)) > at) return i;
-    return text_.size();
+    const std::size_t end = firstBoundary(text_, [&](std::size_t b) { return b > 0 && widthOf(b) > at; });
+    return end > text_.size() ? text_.size() : previous(end);
+}
+
+TextEditing::Shown TextEditing::shown(std::string_view text, const Measure& widthOf, double lineStart, double width) {
+    if (text.empty()) return {};
+    // The first character that ends right of the field's left edge (else the last), and the
+    // first boundary at or past its right edge, each widened by a character.
+    const std::size_t pastLeft = firstBoundary(text, [&](std::size_t b) { return b > 0 && lineStart + widthOf(b) > 0; });
+    const std::size_t from = previousIn(text, previousIn(text, std::min(pastLeft, text.size())));
+    const std::size_t right = firstBoundary(text, [&](std::size_t b) { return lineStart + widthOf(b) >= width; });
+    const std::size_t to = std::max(nextIn(text, std::min(right, text.size())), nextIn(text, from));
+    return {from, to, from == 0 ? 0 : widthOf(from)};
 }
 
 void TextEditing::click(double x, int clickCount, bool extend, const Measure& widthOf, double width, double alignment) {

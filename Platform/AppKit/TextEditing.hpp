@@ -55,10 +55,17 @@ public:
     void moveToEnd(bool extend);
 
     // The general pasteboard: copy puts the selection on it (nothing selected: it stays as it
-    // was), cut also removes it, paste types the pasteboard's text over the selection.
+    // was), cut also removes it, paste types the pasteboard's text over the selection. A paste
+    // leaves at most pasteLimit() characters in the field: the pasteboard's text is cut there, at
+    // a character's start (where none of it fits, the field stays as it was). Another program
+    // may offer megabytes, and a field redrawn as it is edited has no use for them.
     void copy() const;
     void cut();
     void paste();
+    // A general field's bound; one that takes a number needs a few dozen characters.
+    static constexpr std::size_t generalPasteLimit = 1024;
+    std::size_t pasteLimit() const { return pasteLimit_; }
+    void setPasteLimit(std::size_t characters) { pasteLimit_ = characters; }
 
     // Each typing run, deletion run, cut and paste is one step to undo (the selection comes back
     // with the text); moving the caret ends a run. Undone steps can be redone until the next edit.
@@ -76,7 +83,8 @@ public:
     bool handleKey(std::string_view characters, bool shift, bool commandOrControl = false);
 
     // ---- The line in its field ----
-    // How wide the text's first `bytes` bytes are drawn, in points.
+    // How wide the text's first `bytes` bytes are drawn, in points. The widths grow with the
+    // offset: a point on the line is found by halving, with a few widths measured, never all.
     using Measure = std::function<double(std::size_t bytes)>;
     // Where the line starts, in points from the left edge of a field `width` wide: a text that
     // fits (with the caret after it) sits where `alignment` puts it (0 left, 0.5 centred, 1 right);
@@ -84,6 +92,9 @@ public:
     // moving no more than it must since the last scrollToCaret, and never showing empty room
     // after its end.
     double lineStart(const Measure& widthOf, double width, double alignment = 0) const;
+    // The same for a line `bytes` long that nobody edits: as aligned where it fits, else from its
+    // start.
+    static double restingLineStart(const Measure& widthOf, std::size_t bytes, double width, double alignment = 0);
     // Keeps the line where lineStart puts it now, for the next move of the caret.
     void scrollToCaret(const Measure& widthOf, double width, double alignment = 0);
     // The character boundary nearest to `x` (points from the field's left edge) on that line,
@@ -97,6 +108,15 @@ public:
     // all of it. A drag moves the caret to the boundary nearest `x` and keeps the anchor.
     void click(double x, int clickCount, bool extend, const Measure& widthOf, double width, double alignment = 0);
     void drag(double x, const Measure& widthOf, double width, double alignment = 0);
+    // What shows of `text` (measured by `widthOf`) in a field `width` wide when its line starts
+    // at `lineStart`: the bytes [from, to), with a character to spare at either end whose ink may
+    // reach in, and how far `from` lies from the line's start. Drawing just that costs the same
+    // for a line of any length. A text that is not empty shows at least one character.
+    struct Shown {
+        std::size_t from = 0, to = 0;
+        double offset = 0;
+    };
+    static Shown shown(std::string_view text, const Measure& widthOf, double lineStart, double width);
 
 private:
     enum class Step { none, typing, deletingBackward, deletingForward };
@@ -118,6 +138,7 @@ private:
     std::vector<State> undo_, redo_;
     Step run_ = Step::none;
     double scroll_ = 0;  // points of the line hidden left of the field
+    std::size_t pasteLimit_ = generalPasteLimit;
 };
 
 }  // namespace AppKit

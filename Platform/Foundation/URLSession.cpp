@@ -270,7 +270,7 @@ std::pair<Data, URLResponse> URLSession::load(const URL& url, const URLSessionDa
                                          named(current, url) + ")");
         if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) failTooLarge(limit, url);
         if (headerTooLarge(result, message))
-            fail(URLError::dataLengthExceedsMaximum, "The server's answer is too large: a header in it is longer than the " +
+            fail(URLError::dataLengthExceedsMaximum, "The server\xE2\x80\x99s answer is too large: a header in it is longer than the " +
                                                          std::to_string(CURL_MAX_HTTP_HEADER) + " bytes the network library takes (" +
                                                          named(current, url) + ")");
         if (result != CURLE_OK) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <typeindex>
 
+#include "AppKit/TextEditing.hpp"
 #include "Runtime/FatalError.hpp"
 #include "SwiftUI/Color.hpp"
 #include "SwiftUI/Font.hpp"
@@ -33,6 +34,8 @@ struct EnvironmentValues {
     TruncationMode truncationMode = TruncationMode::tail;
     std::shared_ptr<const ButtonStyle> buttonStyle;  // null: the automatic style
     TextFieldStyle textFieldStyle = TextFieldStyle::automatic;
+    // The most characters a paste leaves in a text field: the pasteboard's text is cut there.
+    std::size_t textFieldPasteLimit = AppKit::TextEditing::generalPasteLimit;
     MenuStyle menuStyle = MenuStyle::automatic;
     MenuIndicatorVisibility menuIndicator = MenuIndicatorVisibility::automatic;
     EdgeInsets safeAreaInsets;

@@ -88,7 +88,7 @@ void drawTextField(const RenderNode& n, CGContext& ctx, const std::optional<CGCo
     CoreGraphics::ParagraphStyle placeholderLine = oneLine;
     placeholderLine.alignment = paragraphAlignment(n.alignment);
     const AttributedText t = empty ? AttributedText(n.placeholder, n.font.resolved(), CGColor::gray(0.6), placeholderLine)
-                                   : AttributedText(n.text, n.font.resolved(), textColour, oneLine);
+                                   : AttributedText(n.text.substr(n.shownFrom, n.shownTo - n.shownFrom), n.font.resolved(), textColour, oneLine);
     const CGFloat inset = RenderNode::textFieldInset, room = f.width() - 2 * inset;
     const CGSize s = CoreGraphics::TextLayout::size(t);
     const CGRect line{f.origin.x + inset, f.midY() - s.height / 2, room, s.height};
@@ -106,7 +106,7 @@ void drawTextField(const RenderNode& n, CGContext& ctx, const std::optional<CGCo
     if (empty)
         ctx.drawText(t, line);
     else
-        ctx.drawText(t, {line.origin.x + n.lineStart, line.origin.y, s.width + 1, s.height});
+        ctx.drawText(t, {line.origin.x + n.lineStart + n.shownOffset, line.origin.y, s.width + 1, s.height});
     ctx.restoreGState();
 }
 

@@ -82,6 +82,10 @@ struct RenderNode {
     // where the selection's ends fall, in points from the line's left edge, the frame's minimum
     // x plus textFieldInset.
     CGFloat lineStart = 0, selectionFrom = 0, selectionTo = 0;
+    // The part of `text` drawn, bytes [shownFrom, shownTo), whose start lies shownOffset points
+    // along the line: what shows of it, so that a long text costs a frame no more than a short one.
+    std::size_t shownFrom = 0, shownTo = 0;
+    CGFloat shownOffset = 0;
     static constexpr CGFloat textFieldInset = 3;
     ColorScheme colorScheme = ColorScheme::light;
     TextFieldStyle textFieldStyle = TextFieldStyle::automatic;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AppKit/LineWidths.hpp"
 #include "AppKit/TextEditing.hpp"
 #include "CoreGraphics/TextLayout.hpp"
 #include "SwiftUI/Modifiers.hpp"
@@ -16,11 +17,22 @@ namespace {
 constexpr CGFloat fieldIdealWidth = 100;
 constexpr CGFloat fieldPadding = RenderNode::textFieldInset;
 
+// What a field keeps between updates: its editing, and the widths of its line as measured.
+struct FieldState {
+    FieldState() {}  // not an aggregate: the storage's T{} runs the members' own constructors
+    AppKit::TextEditing editing;
+    AppKit::LineWidths widths;
+};
+
+// A field's own state; drawing it fills in widths too.
+FieldState& stateOf(const ViewNode& node) { return const_cast<ViewNode&>(node).storage<FieldState>(); }
+
 // The field's editing state, kept in step with the binding: text set from outside puts the
 // caret at its end.
 AppKit::TextEditing& editing(ViewNode& node, const std::string& text) {
-    auto& e = node.storage<AppKit::TextEditing>();
+    auto& e = stateOf(node).editing;
     if (e.text() != text) e.setText(text);
+    e.setPasteLimit(node.environment().textFieldPasteLimit);
     return e;
 }
 
@@ -37,10 +49,7 @@ FieldLine lineOf(const ViewNode& node, const std::string& text) {
     const double alignment = env.multilineTextAlignment == TextAlignment::center     ? 0.5
                              : env.multilineTextAlignment == TextAlignment::trailing ? 1
                                                                                      : 0;
-    auto widthOf = [&text, font = env.resolvedFont().resolved()](std::size_t bytes) {
-        return CoreGraphics::TextLayout::size(CoreGraphics::AttributedText(text.substr(0, bytes), font, CoreGraphics::CGColor::black())).width;
-    };
-    return {widthOf, node.frame().width() - 2 * fieldPadding, alignment};
+    return {stateOf(node).widths.of(text, env.resolvedFont().resolved()), node.frame().width() - 2 * fieldPadding, alignment};
 }
 
 void scrollToCaret(ViewNode& node, AppKit::TextEditing& e) {
@@ -138,18 +147,23 @@ void TextField::render(const ViewNode& node, RenderNode& r) const {
     r.textFieldStyle = env.textFieldStyle;
     r.focused = node.graph().focusedField() == &node;
     r.colorScheme = env.colorScheme;
-    const auto* e = node.storageIf<AppKit::TextEditing>();
-    const bool edited = r.focused && e && e->text() == r.text;
-    // Without the keyboard a line too long for the field shows its start.
-    AppKit::TextEditing resting(r.text);
-    resting.select(0, 0);
-    const AppKit::TextEditing& shown = edited ? *e : resting;
-    r.selectionStart = edited ? e->selectionStart() : r.text.size();
-    r.selectionEnd = edited ? e->selectionEnd() : r.text.size();
+    const AppKit::TextEditing& e = stateOf(node).editing;
+    const bool edited = r.focused && e.text() == r.text;
+    r.selectionStart = edited ? e.selectionStart() : r.text.size();
+    r.selectionEnd = edited ? e.selectionEnd() : r.text.size();
     const auto line = lineOf(node, r.text);
-    r.lineStart = shown.lineStart(line.widthOf, line.room, line.alignment);
+    if (edited) {
+        r.lineStart = e.lineStart(line.widthOf, line.room, line.alignment);
+    } else {
+        // Without the keyboard a line too long for the field shows its start.
+        r.lineStart = AppKit::TextEditing::restingLineStart(line.widthOf, r.text.size(), line.room, line.alignment);
+    }
     r.selectionFrom = r.lineStart + line.widthOf(r.selectionStart);
     r.selectionTo = r.lineStart + line.widthOf(r.selectionEnd);
+    const auto shown = AppKit::TextEditing::shown(r.text, line.widthOf, r.lineStart, line.room);
+    r.shownFrom = shown.from;
+    r.shownTo = shown.to;
+    r.shownOffset = shown.offset;
 }
 
 void TextField::beginEditing(ViewNode& node) const {

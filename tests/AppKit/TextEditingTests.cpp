@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "AppKit/LineWidths.hpp"
 #include "AppKit/NSPasteboard.hpp"
 #include "AppKit/TextEditing.hpp"
+#include "CoreGraphics/TextLayout.hpp"
 
 using AppKit::TextEditing;
 
@@ -239,6 +242,135 @@ TEST(TextEditing, APointInTheFieldFallsOnTheNearestCharacterBoundary) {
     EXPECT_EQ(centred.offsetAt(31, tenEach, 101, 0.5), 1u) << "the line starts at 25";
     EXPECT_EQ(centred.offsetAt(50, tenEach, 101, 0.5), 2u);
     EXPECT_EQ(centred.offsetAt(62, tenEach, 101, 0.5), 5u) << "never inside the euro sign";
+}
+
+}  // namespace
+
+namespace {
+
+using AppKit::NSPasteboard;
+
+// A paste leaves at most the field's bound in it, counted in characters, what the rest of the
+// field keeps counting too: the pasteboard's text is cut at a character's start, and a paste
+// where nothing fits changes nothing.
+TEST(TextEditing, APasteLeavesAtMostTheFieldsBoundCutAtACharacterStart) {
+    struct Case {
+        std::string text;
+        std::size_t anchor, caret, limit;
+        std::string pasteboard, shows;
+    };
+    const std::string clef = "\xF0\x9D\x84\x9E", euro = "\xE2\x82\xAC", e = "\xC3\xA9";
+    const std::vector<Case> cases = {
+        {"0.0", 0, 3, 5, "123456789", "12345|"},
+        {"0.0", 3, 3, 5, "123", "0.012|"},
+        {"0.0", 1, 3, 5, "123456", "01234|"},
+        {"0.0", 0, 3, 3, e + euro + clef + "x", e + euro + clef + "|"},
+        {"0.0", 0, 3, 3, "\n1\t2\x01\xEF\x9C\x82" "3\n4", "123|"},  // keys take no room
+        {"abcde", 5, 5, 5, "x", "abcde|"},  // nothing fits: the field stays
+        {"abcde", 1, 4, 5, "xyz", "axyz|e"},
+        {"ab", 0, 2, 5, "\n", "|"},  // only keys: the selection goes, as it always did
+    };
+    for (const Case& c : cases) {
+        NSPasteboard::general().clearContents();
+        NSPasteboard::general().setString(c.pasteboard);
+        TextEditing edit(c.text);
+        edit.setPasteLimit(c.limit);
+        edit.select(c.anchor, c.caret);
+        edit.paste();
+        EXPECT_EQ(shown(edit), c.shows) << c.text << " <- " << c.pasteboard;
+    }
+    // Megabytes offered: a general field takes its bound, and bytes that start no character
+    // count all the same.
+    NSPasteboard::general().clearContents();
+    NSPasteboard::general().setString(std::string(4 << 20, '7'));
+    TextEditing general;
+    general.paste();
+    EXPECT_TRUE(general.text() == std::string(TextEditing::generalPasteLimit, '7')) << general.text().size() << " characters";
+    NSPasteboard::general().setString(std::string(4 << 20, '\x80'));
+    TextEditing stray;
+    stray.setPasteLimit(5);
+    stray.paste();
+    EXPECT_LE(stray.text().size(), 20u);
+    NSPasteboard::general().clearContents();
+}
+
+// Every character 10 points wide; counts what it measured.
+struct CountedMeasure {
+    int calls = 0;
+    TextEditing::Measure measure() {
+        return [this](std::size_t bytes) {
+            ++calls;
+            return 10.0 * double(bytes);
+        };
+    }
+};
+
+// What a field draws of its line: the characters that show between its edges, with one to spare
+// at either end, and where the first lies along the line.
+TEST(TextEditing, WhatShowsOfALineIsTheStretchBetweenTheFieldsEdges) {
+    struct Case {
+        std::string text;
+        double lineStart, width;
+        std::size_t from, to;
+        double offset;
+    };
+    const std::string digits = "123456789012";
+    for (const Case& c : std::vector<Case>{{digits, -70, 51, 6, 12, 60},
+                                           {digits, 0, 51, 0, 7, 0},
+                                           {digits, -20, 51, 1, 9, 10},
+                                           {digits, -500, 51, 10, 12, 100},  // all left of the field: its end
+                                           {digits, 100, 51, 0, 1, 0},       // all right of it: its start
+                                           {"ab\xE2\x82\xAC" "cd", -25, 20, 1, 6, 10},  // never inside the euro sign
+                                           {"", 0, 51, 0, 0, 0}}) {
+        const auto shown = TextEditing::shown(c.text, tenEach, c.lineStart, c.width);
+        EXPECT_EQ(shown.from, c.from) << c.text << " at " << c.lineStart;
+        EXPECT_EQ(shown.to, c.to) << c.text << " at " << c.lineStart;
+        EXPECT_EQ(shown.offset, c.offset) << c.text << " at " << c.lineStart;
+    }
+}
+
+// A line of a million characters: finding what shows, and where a click falls, measures a few
+// dozen widths, never one per character.
+TEST(TextEditing, ALongLineIsSearchedByHalvingNotCharacterByCharacter) {
+    TextEditing e(std::string(1 << 20, 'x'));
+    CountedMeasure counted;
+    e.scrollToCaret(counted.measure(), 51);
+    counted.calls = 0;
+    const auto shown = TextEditing::shown(e.text(), counted.measure(), e.lineStart(counted.measure(), 51), 51);
+    EXPECT_LE(shown.to - shown.from, 8u);
+    EXPECT_EQ(shown.to, e.text().size());
+    EXPECT_EQ(e.offsetAt(24, counted.measure(), 51), e.text().size() - 3);
+    EXPECT_EQ(e.characterAt(24, counted.measure(), 51), e.text().size() - 3);
+    e.click(25, 2, false, counted.measure(), 51);
+    EXPECT_EQ(e.selectedText(), e.text()) << "a double click takes the word: all of it";
+    EXPECT_LT(counted.calls, 300);
+}
+
+}  // namespace
+
+namespace {
+
+double advance(const std::string& text, const CoreGraphics::Font& font) {
+    return CoreGraphics::TextLayout::size(CoreGraphics::AttributedText(text, font)).width;
+}
+
+// The widths a field keeps are those of its line as it is now: another text or font is measured
+// afresh, and with the caret clear of the ink the whole line reaches past its last glyph's.
+TEST(LineWidths, KeepsTheWidthsOfTheLineAsItIsNow) {
+    const auto font = CoreGraphics::Font::system(13), bigger = CoreGraphics::Font::system(26);
+    AppKit::LineWidths widths;
+    for (const auto& [text, f] : std::vector<std::pair<std::string, CoreGraphics::Font>>{
+             {"12.5 ms", font}, {"12.5 ms", bigger}, {"WWi", bigger}, {"12.5 ms", font}}) {
+        const auto widthOf = widths.of(text, f);
+        for (std::size_t bytes : {std::size_t(0), std::size_t(1), text.size()})
+            EXPECT_EQ(widthOf(bytes), advance(text.substr(0, bytes), f)) << text << " at " << f.size << ": " << bytes;
+    }
+    const std::string off = "off";
+    AppKit::LineWidths clearing(true);
+    const auto widthOf = clearing.of(off, font);
+    const double ink = CoreGraphics::TextLayout::inkRect(CoreGraphics::AttributedText(off, font), {}).maxX();
+    EXPECT_EQ(widthOf(off.size()), std::max(advance(off, font), ink + TextEditing::caretClearance));
+    EXPECT_EQ(widthOf(2), advance("of", font)) << "only the whole line keeps the caret clear";
 }
 
 }  // namespace

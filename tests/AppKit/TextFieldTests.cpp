@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "AppKitTestSupport.hpp"
+#include "AppKit/LineWidths.hpp"
 #include "AppKit/NSPasteboard.hpp"
 #include "AppKit/NSSearchField.hpp"
 #include "AppKit/NSTableHeaderCell.hpp"
 #include "AppKit/NSTextView.hpp"
+#include "CoreGraphics/RasterPlayer.hpp"
 #include "CoreGraphics/TextLayout.hpp"
 #include "Foundation/NotificationCenter.hpp"
 
@@ -290,7 +292,8 @@ TEST_F(LongLine, AtTheEndTheCaretIsDrawnAfterTheLastGlyphInsideTheField) {
         const auto texts = list.all<CoreGraphics::Op::Text>();
         ASSERT_FALSE(texts.empty());
         const auto* text = texts.back();
-        ASSERT_EQ(text->text.string(), line);
+        const std::string drawn = text->text.string();
+        ASSERT_TRUE(std::string(line).ends_with(drawn) && !drawn.empty()) << "what shows of the line: its end";
         const CGRect ink = CoreGraphics::TextLayout::inkRect(text->text, text->box);
         const CGFloat inkRight = text->state.transform.apply(text->box).minX() + ink.maxX() - text->box.minX();
         const auto* caret = list.all<CoreGraphics::Op::Fill>().back();
@@ -335,6 +338,47 @@ TEST_F(LongLine, AClickPlacesTheCaretADragSelectsAndADoubleClickTakesAWord) {
     EXPECT_EQ(delegate->log, std::vector<std::string>{}) << "the editing never ended or restarted";
 }
 
+// Megabytes on the pasteboard: the field editor takes a general field's bound, and draws only
+// what shows of its line, which looks as the whole line drawn would, at its end and its start.
+TEST_F(LongLine, APasteTakesTheBoundAndOnlyWhatShowsOfTheLineIsDrawn) {
+    std::string offered;
+    for (int i = 0; offered.size() < (4u << 20); ++i) offered += std::to_string(i) + " ";  // no stretch twice
+    auto& pasteboard = NSPasteboard::general();
+    pasteboard.clearContents();
+    pasteboard.setString(offered);
+    ASSERT_TRUE(window->makeFirstResponder(field));
+    type("v", 0, ModifierFlags::control());
+    ASSERT_EQ(field->stringValue().size(), TextEditing::generalPasteLimit);
+    EXPECT_TRUE(offered.compare(0, TextEditing::generalPasteLimit, field->stringValue()) == 0);
+    auto editor = field->currentEditor();
+    const std::string line = editor->string();
+    const auto font = editor->font()->font();
+    for (const char* where : {"at the end", "at the start"}) {
+        if (std::string(where) == "at the start") type("\xEF\x9C\xA9");  // Home
+        window->display();
+        CoreGraphics::DisplayList list = window->displayList();
+        CoreGraphics::Op::Text* drawn = nullptr;
+        for (auto& op : list.ops)
+            if (auto* t = std::get_if<CoreGraphics::Op::Text>(&op)) drawn = t;
+        ASSERT_TRUE(drawn);
+        const std::string part = drawn->text.string();
+        EXPECT_LT(part.size(), 40u) << where;
+        const std::size_t from = line.find(part);
+        ASSERT_NE(from, std::string::npos) << where;
+        // The whole line, placed where the part drawn lies along it.
+        const CGFloat before = CoreGraphics::TextLayout::size(CoreGraphics::AttributedText(line.substr(0, from), font)).width;
+        const auto shown = window->snapshot();
+        drawn->text.runs.front().text = line;
+        drawn->box = {drawn->box.minX() - before, drawn->box.minY(), LineWidths(true).of(line, font)(line.size()) + 1, drawn->box.height()};
+        const auto whole = CoreGraphics::RasterPlayer::render(list, window->contentSize(), window->backingScaleFactor(), false);
+        int differing = 0;
+        for (int y = 0; y < shown->height(); ++y)
+            for (int x = 0; x < shown->width(); ++x) differing += shown->argb(x, y) != whole->argb(x, y);
+        EXPECT_EQ(differing, 0) << where;
+    }
+    pasteboard.clearContents();
+}
+
 // Command and Control both act as the command key.
 TEST_F(FieldEditing, CommandKeysCopyCutPasteAndUndoThroughTheGeneralPasteboard) {
     auto& pasteboard = NSPasteboard::general();
@@ -375,8 +419,8 @@ TEST(Pasteboard, TheGeneralPasteboardGoesThroughTheDesktopsClipboardWhileOneIsCo
     pasteboard.setString("kept");
     EXPECT_EQ(pasteboard.changeCount(), count + 1);
     std::optional<std::string> desktop = "theirs";
-    const long first = pasteboard.connect({[] { return std::optional<std::string>("gone"); }, [](const std::string&) {}});
-    const long second = pasteboard.connect({[&] { return desktop; }, [&](const std::string& s) { desktop = s; }});
+    const long first = pasteboard.connect({[](std::size_t) { return std::optional<std::string>("gone"); }, [](const std::string&) {}});
+    const long second = pasteboard.connect({[&](std::size_t) { return desktop; }, [&](const std::string& s) { desktop = s; }});
     EXPECT_EQ(pasteboard.stringForType(), "theirs") << "another program's copy arrives";
     pasteboard.setString("ours");
     EXPECT_EQ(desktop, "ours");
@@ -390,6 +434,26 @@ TEST(Pasteboard, TheGeneralPasteboardGoesThroughTheDesktopsClipboardWhileOneIsCo
     pasteboard.disconnect(second);
     EXPECT_EQ(pasteboard.stringForType(), "ours") << "what was put here stays here";
     pasteboard.clearContents();
+}
+
+// Another program may offer megabytes: the desktop is asked for no more than the pasteboard
+// takes, and a reader that gives more is cut all the same, at a character's start.
+TEST(Pasteboard, TakesABoundedTextFromTheDesktopCutAtACharacterStart) {
+    auto& pasteboard = NSPasteboard::general();
+    std::string offered = "a";
+    while (offered.size() < (4u << 20)) offered += "\xC3\xA9";  // two bytes each: the bound falls inside one
+    std::size_t asked = 0;
+    const long connection = pasteboard.connect({[&](std::size_t most) {
+                                                    asked = most;
+                                                    return std::optional<std::string>(offered);
+                                                },
+                                                [](const std::string&) {}});
+    const auto text = pasteboard.stringForType();
+    pasteboard.disconnect(connection);
+    EXPECT_EQ(asked, NSPasteboard::desktopTextLimit);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->size(), NSPasteboard::desktopTextLimit - 1);
+    EXPECT_TRUE(offered.compare(0, text->size(), *text) == 0);
 }
 
 TEST(TextFieldInitialisers, TheFrameMakesAFieldToTypeInAndLabelWithStringALabel) {

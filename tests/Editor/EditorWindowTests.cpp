@@ -5,13 +5,16 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "AppKit/NSApplication.hpp"
+#include "AppKit/NSPasteboard.hpp"
 #include "AppKit/NSWindow.hpp"
 #include "Editor/EditorTestSupport.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
 #include "Host/WindowBackends/SDLBackend.hpp"
 #include "CoreGraphics/TextLayout.hpp"
+#include "Pellicot/DialLabel.hpp"
 #include "SwiftUI/NSHostingView.hpp"
 #include "TestSupport/XClipboardPeer.hpp"
 #include "Vantrel_Zellow_Extension/Editor/AudioUnitViewController.hpp"
@@ -37,6 +40,37 @@ protected:
         window->setContentViewController(controller);
         window->makeKeyAndOrderFront();
         return {controller, window};
+    }
+    // The editor's labels in a window, driven one event at a time as a person's hand delivers
+    // them; the graph's points are the window's pixels from its top left.
+    struct Labels {
+        WindowBackends::SDLBackend& sdl;
+        std::shared_ptr<AudioUnitViewController> controller;
+        AppKit::NSWindow::Ptr window;
+        SwiftUI::ViewGraph& graph;
+        unsigned id;
+        void deliver() const {
+            sdl.pump();
+            drain();
+            window->displayIfNeeded();
+            sdl.pump();
+        }
+        void click(SwiftUI::CGPoint p, std::optional<SwiftUI::CGPoint> dragTo = std::nullopt) const {
+            const SwiftUI::CGPoint end = dragTo.value_or(p);
+            TestSupport::pressAndRelease(id, int(std::lround(p.x)), int(std::lround(p.y)), int(std::lround(end.x)), int(std::lround(end.y)),
+                                         [this] { deliver(); });
+        }
+        const SwiftUI::RenderNode* field() const {
+            return graph.renderTree().find([](const SwiftUI::RenderNode& n) { return n.kind == SwiftUI::RenderNode::Kind::textField; });
+        }
+    };
+    static std::unique_ptr<Labels> openLabels(WindowBackends::SDLBackend& sdl) {
+        const auto [controller, window] = openEditor();
+        auto hosting = std::dynamic_pointer_cast<SwiftUI::NSHostingView>(controller->children()[0]->view());
+        if (!hosting) return nullptr;
+        auto labels = std::make_unique<Labels>(Labels{sdl, controller, window, hosting->graph(), sdl.sdlWindowID(*window)});
+        labels->deliver();
+        return labels;
     }
 };
 
@@ -80,32 +114,16 @@ TEST_F(EditorWindow, ShowsTheEditorAndTurnsADialUnderTheMouse) {
 // to and from another program on it.
 TEST_F(EditorWindow, ALabelFieldKeepsItsLineAndCopiesAndPastesThroughTheDesktopsClipboard) {
     VZ_REAL_WINDOW_BACKEND(sdl);
-    const auto opened = openEditor();
-    const auto& controller = opened.first;
-    const auto& window = opened.second;
-    auto hosting = std::dynamic_pointer_cast<SwiftUI::NSHostingView>(controller->children()[0]->view());
-    ASSERT_TRUE(hosting);
-    auto& graph = hosting->graph();
-    const unsigned id = sdl->sdlWindowID(*window);
-    auto deliver = [&] {
-        sdl->pump();
-        drain();
-        window->displayIfNeeded();
-        sdl->pump();
-    };
-    deliver();
-    // The graph's points are the window's pixels from its top left.
-    auto click = [&](SwiftUI::CGPoint p, std::optional<SwiftUI::CGPoint> dragTo = std::nullopt) {
-        const SwiftUI::CGPoint end = dragTo.value_or(p);
-        TestSupport::pressAndRelease(id, int(std::lround(p.x)), int(std::lround(p.y)), int(std::lround(end.x)), int(std::lround(end.y)),
-                                     deliver);
-    };
-    const auto* value = EditorTest::valueUnder(graph.renderTree(), "SEED");
+    const auto labels = openLabels(*sdl);
+    ASSERT_TRUE(labels);
+    const auto& window = labels->window;
+    const unsigned id = labels->id;
+    const auto deliver = [&] { labels->deliver(); };
+    const auto click = [&](SwiftUI::CGPoint p, std::optional<SwiftUI::CGPoint> dragTo = std::nullopt) { labels->click(p, dragTo); };
+    const auto field = [&] { return labels->field(); };
+    const auto* value = EditorTest::valueUnder(labels->graph.renderTree(), "SEED");
     ASSERT_TRUE(value);
     click(value->frame.center());
-    auto field = [&] {
-        return graph.renderTree().find([](const SwiftUI::RenderNode& n) { return n.kind == SwiftUI::RenderNode::Kind::textField; });
-    };
     ASSERT_TRUE(field() && field()->focused);
     const auto box = field()->frame;
     // What the window shows around the field: the dial with its name, the field's pixels cleared.
@@ -165,6 +183,45 @@ TEST_F(EditorWindow, ALabelFieldKeepsItsLineAndCopiesAndPastesThroughTheDesktops
     deliver();
     EXPECT_FALSE(field());
     window->close();
+}
+
+// Another program offers four megabytes of text: the desktop's clipboard is read no further than
+// the pasteboard takes, a paste into a value's field takes what a value needs, and Escape leaves
+// nothing of it. build/snapshots/editor-value-field-long-paste.png is the field as the display
+// shows it with the paste.
+TEST_F(EditorWindow, AValueFieldTakesABoundedPasteOfAMegabyteClipboard) {
+    VZ_REAL_WINDOW_BACKEND(sdl);
+    const auto labels = openLabels(*sdl);
+    ASSERT_TRUE(labels);
+    const auto* value = EditorTest::valueUnder(labels->graph.renderTree(), "SEED");
+    ASSERT_TRUE(value);
+    const std::string seed = value->text;
+    labels->click(value->frame.center());
+    ASSERT_TRUE(labels->field() && labels->field()->focused);
+
+    std::string offered;
+    while (offered.size() < (4u << 20)) offered += "9876543210";
+    TestSupport::XClipboardPeer other;
+    ASSERT_TRUE(other.offer(offered));
+    const auto taken = AppKit::NSPasteboard::general().stringForType();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->size(), AppKit::NSPasteboard::desktopTextLimit) << "no more than the pasteboard takes";
+    EXPECT_TRUE(offered.compare(0, taken->size(), *taken) == 0);
+    TestSupport::pushKeys(labels->id, {SDLK_v}, KMOD_CTRL);
+    labels->deliver();
+    ASSERT_TRUE(labels->field());
+    EXPECT_EQ(labels->field()->text.size(), Pellicot::DialLabel::valuePasteLimit);
+    EXPECT_TRUE(offered.compare(0, labels->field()->text.size(), labels->field()->text) == 0);
+    std::filesystem::create_directories(std::string(VZ_BINARY_DIR) + "/snapshots");
+    EXPECT_TRUE(TestSupport::shownOnDisplay(*sdl, *labels->window)
+                    ->writePNG(std::string(VZ_BINARY_DIR) + "/snapshots/editor-value-field-long-paste.png"));
+    TestSupport::pushKeys(labels->id, {SDLK_ESCAPE});
+    labels->deliver();
+    EXPECT_FALSE(labels->field());
+    const auto* after = EditorTest::valueUnder(labels->graph.renderTree(), "SEED");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->text, seed) << "Escape keeps the value";
+    labels->window->close();
 }
 
 }  // namespace

@@ -387,10 +387,10 @@ TEST(URLSession, AnAnswerWithAHeaderPastTheLibrarysLimitIsTooLarge) {
         std::string told;  // its start
     } cases[] = {
         {"a redirect to an address of a megabyte", "Location: " + address(1 << 20), URLError::dataLengthExceedsMaximum,
-         "The server's answer is too large: a header in it is longer than the " + std::to_string(CURL_MAX_HTTP_HEADER) +
+         "The server\u2019s answer is too large: a header in it is longer than the " + std::to_string(CURL_MAX_HTTP_HEADER) +
              " bytes the network library takes ("},
         {"a header of a megabyte", "X-Padding: " + std::string(1 << 20, 'p'), URLError::dataLengthExceedsMaximum,
-         "The server's answer is too large"},
+         "The server\u2019s answer is too large"},
         {"a redirect to an address within the limit", "Location: " + address(CURL_MAX_HTTP_HEADER - 1000), URLError::unsupportedURL,
          "the redirect from "},
     };

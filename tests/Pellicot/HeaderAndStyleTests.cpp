@@ -90,7 +90,7 @@ TEST_F(KitHeader, AnAnnouncedUpdateReplacesTheVersion) {
     EXPECT_EQ(opened(), (std::vector<Foundation::URL>{updateURL()})) << "the update link, not the maker's site";
 }
 
-// A feed may announce a version a kilobyte long: the update button quotes its first 40 bytes,
+// A feed may announce a version a kilobyte long: the update button quotes its first 16 bytes,
 // cut on a whole character, and stays in the header between the logo and the trailing edge.
 TEST_F(KitHeader, ALongAnnouncedVersionIsQuotedShortInsideTheHeader) {
     std::string dotted, greek, greekShown;

@@ -395,7 +395,7 @@ TEST_F(AlertWindow, PictureSheet) {
                                                 "The update feed\u2019s version \u201c" + dotted.substr(0, 40) + "\u2026\u201d cannot be read."));
     picture();
     driver.showUpdaterError(Foundation::NSError(Sparkle::SUSparkleErrorDomain, Sparkle::SUDownloadError,
-                                                "The update feed could not be loaded: The server's answer is too large: a header in it is "
+                                                "The update feed could not be loaded: The server\u2019s answer is too large: a header in it is "
                                                 "longer than the 102400 bytes the network library takes "
                                                 "(https://updates.example.com/vantrel_zellow/vantrelzellow.xml)"));
     picture();

@@ -341,7 +341,7 @@ TEST_F(UpdateCheck, AServersLongRedirectIsToldCutShort) {
         std::string told;  // after "the update feed could not be loaded: "
     } cases[] = {
         {address(16000), "the redirect from {feed} to \"" + address(16000).substr(0, 40) + "...\" is not followed"},
-        {address(1 << 19), "The server's answer is too large: a header in it is longer than the 102400 bytes the network library "
+        {address(1 << 19), "The server\u2019s answer is too large: a header in it is longer than the 102400 bytes the network library "
                            "takes ({feed})"},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "AppKit/NSPasteboard.hpp"
+#include "AppKit/TextEditing.hpp"
+#include "CoreGraphics/CGContext.hpp"
 #include "CoreGraphics/TextLayout.hpp"
 #include "SwiftUI/SwiftUI.hpp"
 #include "TestSupport/MainLoop.hpp"
@@ -134,6 +136,71 @@ TEST_F(FieldLine, CommandKeysCopyCutPasteAndUndoTheTypingSinceTheFocusCame) {
     ASSERT_TRUE(field(*g).focused);
     command(*g, "z");
     EXPECT_EQ(*text, "");
+    pasteboard.clearContents();
+}
+
+// The field as it draws itself, beside the same field with the whole of its line drawn: it lays
+// out only a few characters of a long line, and what it leaves out never shows.
+void expectDrawnAsWhole(const RenderNode& f, CGSize size) {
+    RenderNode whole = f;
+    whole.shownFrom = 0;
+    whole.shownTo = f.text.size();
+    whole.shownOffset = 0;
+    auto picture = [&](const RenderNode& n) {
+        CoreGraphics::CGContext context(size, true, 2);
+        n.draw(context);
+        return context.makeImage();
+    };
+    CoreGraphics::CGContext recording(size, true, 2);
+    f.draw(recording);
+    const auto texts = recording.displayList().all<CoreGraphics::Op::Text>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_LT(texts.front()->text.string().size(), 40u) << "what is laid out to be drawn";
+    const auto shown = picture(f), expected = picture(whole);
+    int differing = 0, inked = 0;
+    for (int y = 0; y < shown->height(); ++y)
+        for (int x = 0; x < shown->width(); ++x) {
+            differing += shown->argb(x, y) != expected->argb(x, y);
+            inked += (shown->argb(x, y) & 0xFFFFFF) < 0x404040;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 20) << "the line is drawn";
+}
+
+// Megabytes on the pasteboard: the field takes its bound, which the environment sets for a field
+// that takes a number, and draws only what shows of its line, which looks as the whole line
+// drawn would: scrolled to its end, at its start, and without the keyboard.
+TEST_F(FieldLine, APasteTakesTheFieldsBoundAndOnlyWhatShowsOfItsLineIsDrawn) {
+    auto& pasteboard = AppKit::NSPasteboard::general();
+    std::string offered;
+    while (offered.size() < (4u << 20)) offered += "0123456789 ";
+    pasteboard.clearContents();
+    pasteboard.setString(offered);
+    auto g = show("0.0", 100, TextAlignment::center);
+    g->click(field(*g).frame.center());
+    command(*g, "v");
+    ASSERT_EQ(text->size(), AppKit::TextEditing::generalPasteLimit);
+    EXPECT_TRUE(offered.compare(0, text->size(), *text) == 0);
+    const auto drawsLittle = [&](const char* where) {
+        SCOPED_TRACE(where);
+        expectDrawnAsWhole(field(*g), {120, 60});
+    };
+    drawsLittle("scrolled to the end");
+    g->pressKey(KeyPress::of(home));
+    drawsLittle("at the start");
+    g->click({2, 2});
+    ASSERT_FALSE(field(*g).focused);
+    drawsLittle("without the keyboard");
+
+    auto number = std::make_unique<ViewGraph>(
+        AnyView(TextField("", Binding<std::string>([t = text] { return *t; }, [t = text](std::string v) { *t = std::move(v); }))
+                    .environment([](EnvironmentValues& e) { e.textFieldPasteLimit = 12; })),
+        CGSize{120, 60});
+    number->update();
+    number->click(field(*number).frame.center());
+    command(*number, "v");
+    EXPECT_EQ(text->size(), 12u);
+    EXPECT_EQ(text->substr(0, 12), "0123456789 0");
     pasteboard.clearContents();
 }
 

@@ -21,6 +21,7 @@
 #include "AppKit/NSColor.hpp"
 #include "AppKit/NSGraphicsContext.hpp"
 #include "AppKit/NSMenu.hpp"
+#include "AppKit/NSPasteboard.hpp"
 #include "AppKit/NSTextField.hpp"
 #include "CoreGraphics/TextLayout.hpp"
 #include "DemoWindow.hpp"
@@ -28,6 +29,7 @@
 #include "Host/WindowBackends/DisplayProbe.hpp"
 #include "Host/WindowBackends/HeadlessBackend.hpp"
 #include "Host/WindowBackends/SDLBackend.hpp"
+#include "Host/WindowBackends/X11ClipboardText.hpp"
 #include "Dispatch/Clock.hpp"
 #include "TestSupport/MainLoop.hpp"
 #include "TestSupport/MenuScript.hpp"
@@ -611,6 +613,34 @@ TEST_F(SDLBackendTest, TheRunLoopSleepsInSDLsWaitAndWorkFromAnotherThreadWakesIt
     other.join();
     w->close();
     EXPECT_FALSE(loop.inputSource()) << "no window, nothing to wait on";
+}
+
+// The desktop's clipboard read as a paste reads it: the process's own copy (its SDL window
+// answers while the read waits), no more than the bytes asked for of the megabytes another
+// program offers, cut at a character's start, and nothing where nobody owns the clipboard or
+// its owner never answers.
+TEST_F(SDLBackendTest, TheClipboardIsReadNoFurtherThanAsked) {
+    const auto pump = [] { SDL_PumpEvents(); };
+    AppKit::NSPasteboard::general().setString("ours \xC3\xA9");
+    EXPECT_EQ(WindowBackends::x11ClipboardText(64, pump), "ours \xC3\xA9");
+    std::string offered;
+    while (offered.size() < (4u << 20)) offered += "\xC3\xA9";
+    {
+        TestSupport::XClipboardPeer other;
+        ASSERT_TRUE(other.offer(offered));
+        const auto text = WindowBackends::x11ClipboardText(1001, pump);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->size(), 1000u);
+        EXPECT_TRUE(offered.compare(0, text->size(), *text) == 0);
+    }
+    EXPECT_EQ(WindowBackends::x11ClipboardText(64, pump), std::nullopt) << "its owner gone, nobody owns it";
+    Display* silent = XOpenDisplay(nullptr);
+    ASSERT_TRUE(silent);
+    const Window owner = XCreateSimpleWindow(silent, DefaultRootWindow(silent), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(silent, XInternAtom(silent, "CLIPBOARD", False), owner, CurrentTime);
+    XSync(silent, False);
+    EXPECT_EQ(WindowBackends::x11ClipboardText(64, pump, 0.2), std::nullopt) << "an owner that never answers";
+    XCloseDisplay(silent);
 }
 
 // A kit text field in a real window, driven through SDL as a person drives it: a long value

@@ -17,6 +17,7 @@
 #include "Host/WindowBackends/BackendSelection.hpp"
 #include "Host/WindowBackends/HeadlessBackend.hpp"
 #include "Host/WindowBackends/SDLBackend.hpp"
+#include "Runtime/HoldStandardDescriptors.hpp"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool parseNumber(const char* text, double& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Runtime::holdStandardDescriptors();
     std::string snapshot, screenshot;
     double seconds = -1, scale = 0;
     for (int i = 1; i < argc; ++i) {

@@ -16,6 +16,7 @@
 #include "Foundation/QuotedText.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
 #include "Host/WindowBackends/HeadlessBackend.hpp"
+#include "Runtime/HoldStandardDescriptors.hpp"
 
 namespace ApplicationHost {
 
@@ -187,6 +188,7 @@ void ApplicationProgram::sizeWindow(AppKit::NSWindow& window, CoreGraphics::CGSi
 }
 
 int runApplication(int argc, char** argv, const ApplicationProgram::Launch& launch) {
+    Runtime::holdStandardDescriptors();
     ApplicationProgram program(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
     if (auto status = program.prepare()) return *status;
     return program.run(launch);

@@ -16,7 +16,9 @@
 #include "AppKit/NSScreen.hpp"
 #include "AppKit/NSWindow.hpp"
 #include "Dispatch/Clock.hpp"
+#include "Foundation/QuotedText.hpp"
 #include "Host/WindowBackends/DisplayProbe.hpp"
+#include "Host/WindowBackends/X11ClipboardText.hpp"
 #include "Host/WindowBackends/X11Window.hpp"
 
 // Last: Xlib's macros (KeyPress, None, ...) would clash with names in the headers above.
@@ -124,16 +126,20 @@ SDLBackend::SDLBackend() {
         throw std::runtime_error("SDL could not open the display " + namedDisplays());
     }
     X11Window::endWithALostDisplay();
-    // Copy and paste go through the desktop's clipboard.
-    clipboardConnection_ = AppKit::NSPasteboard::general().connect({[]() -> std::optional<std::string> {
-                                                 if (!SDL_HasClipboardText()) return std::nullopt;
-                                                 char* text = SDL_GetClipboardText();
-                                                 std::optional<std::string> out;
-                                                 if (text) out = std::string(text);
-                                                 SDL_free(text);
-                                                 return out;
-                                             },
-                                             [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
+    // Copy and paste go through the desktop's clipboard. On X a paste takes only what it asks
+    // for, where SDL would take all another program offers.
+    const bool onX = std::strcmp(driver, "x11") == 0;
+    clipboardConnection_ = AppKit::NSPasteboard::general().connect(
+        {[onX](std::size_t mostBytes) -> std::optional<std::string> {
+             if (onX) return x11ClipboardText(mostBytes, [] { SDL_PumpEvents(); });
+             if (!SDL_HasClipboardText()) return std::nullopt;
+             char* text = SDL_GetClipboardText();
+             std::optional<std::string> out;
+             if (text) out = std::string(Foundation::leadingText(text, mostBytes));
+             SDL_free(text);
+             return out;
+         },
+         [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
     windowClass_ = AppKit::DesktopEntry::windowClass();
     // Input reaches the application while the main run loop sleeps: it sleeps in SDL's wait,
     // and work queued from other threads wakes it with an event of its own.

@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,23 +14,11 @@
 #include "Host/AudioHost/FileDescriptorStream.hpp"
 #include "Host/AudioHost/QuotedText.hpp"
 #include "Host/AudioHost/Editor/EditCommand.hpp"
+#include "Runtime/HoldStandardDescriptors.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A closed standard descriptor would be taken by the next file opened, and what the host prints
-// would land in that file. An unwritable placeholder keeps the slot, so printing fails instead.
-void holdStandardDescriptors() {
-    for (int fd = 0; fd <= 2; ++fd)
-        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            const int placeholder = ::open("/dev/null", O_RDONLY);
-            if (placeholder >= 0 && placeholder != fd) {
-                ::dup2(placeholder, fd);
-                ::close(placeholder);
-            }
-        }
-}
 
 // The built application's plug-ins: auhost lives in <build>/bin, the application in <build>.
 fs::path builtPlugIns() {
@@ -103,7 +89,7 @@ int run(std::vector<std::string> arguments, std::ostream& out, std::ostream& err
 }  // namespace
 
 int main(int argc, char** argv) {
-    holdStandardDescriptors();
+    Runtime::holdStandardDescriptors();
     AudioHost::FileDescriptorStream out(STDOUT_FILENO), err(STDERR_FILENO);
     // The host touches no network: whatever an effect tries to load fails at once.
     Foundation::URLSession::setOffline(true);
