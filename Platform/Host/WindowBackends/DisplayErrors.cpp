@@ -44,10 +44,10 @@ struct ErrorHandlers {
         if (errors.isExpected(error->error_code, error->resourceid)) {
             // The first news of a window gone may be an error about it.
             if (error->error_code != BadMatch && errors.remembers(error->resourceid)) errors.windowGone();
-            ++errors.counts_.passedOver;
+            errors.passedOver_.fetch_add(1, std::memory_order_relaxed);
             return 0;
         }
-        const std::size_t said = ++errors.counts_.said;
+        const std::size_t said = errors.said_.fetch_add(1, std::memory_order_relaxed) + 1;
         if (said > DisplayErrors::linesAtMost) return 0;
         char code[24];
         const char* name = nameOf(error->error_code);
@@ -77,19 +77,19 @@ DisplayErrors& DisplayErrors::shared() {
 
 void DisplayErrors::remember(unsigned long window) {
     if (window == 0 || remembers(window)) return;
-    had_[next_] = window;
+    had_[next_].store(window, std::memory_order_relaxed);
     next_ = (next_ + 1) % had_.size();
 }
 
 bool DisplayErrors::remembers(unsigned long window) const {
-    return window != 0 && std::find(had_.begin(), had_.end(), window) != had_.end();
+    return window != 0 && std::any_of(had_.begin(), had_.end(), [&](const auto& had) { return had.load(std::memory_order_relaxed) == window; });
 }
 
 bool DisplayErrors::isExpected(int errorCode, unsigned long resource) const {
     // BadMatch: a window taken off the screen cannot take the focus, nor be read.
     const bool notThere = errorCode == BadWindow || errorCode == BadDrawable || errorCode == BadGC || errorCode == BadPixmap ||
                           errorCode == BadMatch;
-    return notThere && (remembers(resource) || aWindowWent_);
+    return notThere && (remembers(resource) || aWindowWent_.load(std::memory_order_relaxed));
 }
 
 }  // namespace WindowBackends

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstddef>
 
 namespace WindowBackends {
@@ -22,7 +23,9 @@ namespace WindowBackends {
 //   request 18.0: BadAtom, about 0x2a; going on"), the first 20 of a run, and the program goes on.
 // Xlib's handlers belong to the process, so every connection it opens is handled alike. They run
 // inside Xlib, where no request may be made: they format into their own storage, take no lock
-// and allocate nothing. Main thread, as every Xlib call of the programs is.
+// and allocate nothing. They run on the thread that reads a connection, the main thread but for
+// the one SDL wakes its wait with from other threads: what they read and count is atomic.
+// remember() and windowGone() on the main thread.
 class DisplayErrors {
 public:
     // Sets both handlers, which judge by shared(); again later (a new connection's name), harmless.
@@ -35,7 +38,7 @@ public:
     void remember(unsigned long window);
     bool remembers(unsigned long window) const;
     // A window the program had is gone: from now on errors of the kinds above are expected.
-    void windowGone() { aWindowWent_ = true; }
+    void windowGone() { aWindowWent_.store(true, std::memory_order_relaxed); }
 
     // The verdict on an error (X's code) about `resource`.
     bool isExpected(int errorCode, unsigned long resource) const;
@@ -44,17 +47,17 @@ public:
     struct Counts {
         std::size_t passedOver = 0, said = 0;
     };
-    Counts counts() const { return counts_; }
+    Counts counts() const { return {passedOver_.load(std::memory_order_relaxed), said_.load(std::memory_order_relaxed)}; }
 
     // At most this many errors are said in one run; the last of them says so.
     static constexpr std::size_t linesAtMost = 20;
 
 private:
     friend struct ErrorHandlers;
-    std::array<unsigned long, 256> had_{};
+    std::array<std::atomic<unsigned long>, 256> had_{};
     std::size_t next_ = 0;
-    bool aWindowWent_ = false;
-    Counts counts_;
+    std::atomic<bool> aWindowWent_{false};
+    std::atomic<std::size_t> passedOver_{0}, said_{0};
 };
 
 }  // namespace WindowBackends

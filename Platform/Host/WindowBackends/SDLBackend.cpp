@@ -544,9 +544,9 @@ void SDLBackend::translate(const XEvent& x) {
         w->close();
         break;
     case PropertyNotify: {
-        auto shown = X11Window::of(entry->sdl);
-        const auto limits = shown ? shown->sizeLimits() : std::nullopt;
-        if (entry->ownLimits && limits && *limits != *entry->ownLimits) shown->setSizeLimits(*entry->ownLimits);
+        auto x11 = X11Window::of(entry->sdl);
+        const auto limits = x11 ? x11->sizeLimits() : std::nullopt;
+        if (entry->ownLimits && limits && *limits != *entry->ownLimits) x11->setSizeLimits(*entry->ownLimits);
         break;
     }
     default: break;
@@ -559,17 +559,15 @@ SDLBackend::Entry* SDLBackend::entryForX(unsigned long xwindow) {
     return nullptr;
 }
 
-bool SDLBackend::undoSentSize(Entry& entry) {
+void SDLBackend::undoSentSize(Entry& entry) {
     const auto sent = std::exchange(entry.sentSize, std::nullopt);
-    if (!sent || !entry.sdl) return false;
+    if (!sent || !entry.sdl) return;
     int width = 0, height = 0;
     SDL_GetWindowSize(entry.sdl, &width, &height);
-    if (std::pair{width, height} != *sent) return false;
+    if (std::pair{width, height} != *sent) return;
     auto x = X11Window::of(entry.sdl);
-    const auto real = x ? x->sizeOnServer() : std::nullopt;
-    if (!real || *real == *sent) return false;
-    SDL_SetWindowSize(entry.sdl, real->first, real->second);
-    return true;
+    // The server's size back in SDL, which asks the server for the size it has and reports a change.
+    if (const auto real = x ? x->sizeOnServer() : std::nullopt; real && *real != *sent) SDL_SetWindowSize(entry.sdl, real->first, real->second);
 }
 
 bool SDLBackend::shownByServer(const Entry& entry) {

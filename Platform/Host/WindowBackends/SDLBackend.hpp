@@ -103,8 +103,8 @@ private:
     // What the display says of one of the windows (its X event), taken in order with SDL's own.
     void translate(const _XEvent& event);
     // SDL's size of the window put back to the server's, where SDL took its last size from a
-    // ConfigureNotify another program sent; whether it was.
-    bool undoSentSize(Entry& entry);
+    // ConfigureNotify another program sent.
+    void undoSentSize(Entry& entry);
     // Whether the server shows the window (where SDL shows it through X; elsewhere SDL's word).
     static bool shownByServer(const Entry& entry);
     Entry* entryForX(unsigned long xwindow);
