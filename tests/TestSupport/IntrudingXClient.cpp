@@ -9,7 +9,34 @@ namespace TestSupport {
 IntrudingXClient::IntrudingXClient() : display_(XOpenDisplay(nullptr)) {}
 
 IntrudingXClient::~IntrudingXClient() {
-    if (display_) XCloseDisplay(display_);
+    if (!display_) return;
+    for (Atom property : said_) XDeleteProperty(display_, DefaultRootWindow(display_), property);
+    if (check_) XDestroyWindow(display_, check_);
+    XCloseDisplay(display_);
+}
+
+void IntrudingXClient::sayOfTheRoot(const char* property, unsigned long type, const std::vector<long>& values) {
+    const Atom name = XInternAtom(display_, property, False);
+    XChangeProperty(display_, DefaultRootWindow(display_), name, type, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+    said_.push_back(name);
+    XSync(display_, False);
+}
+
+void IntrudingXClient::sayWorkAreas(long shown, const std::vector<Area>& areas) {
+    std::vector<long> values;
+    for (const Area& a : areas) values.insert(values.end(), {a.x, a.y, a.width, a.height});
+    sayOfTheRoot("_NET_WORKAREA", XA_CARDINAL, values);
+    sayOfTheRoot("_NET_CURRENT_DESKTOP", XA_CARDINAL, {shown});
+}
+
+void IntrudingXClient::actAsASilentWindowManager() {
+    check_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const long self = long(check_);
+    XChangeProperty(display_, check_, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&self), 1);
+    sayOfTheRoot("_NET_SUPPORTING_WM_CHECK", XA_WINDOW, {self});
+    sayOfTheRoot("_NET_SUPPORTED", XA_ATOM, {long(XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False))});
 }
 
 void IntrudingXClient::destroy(Window window) {

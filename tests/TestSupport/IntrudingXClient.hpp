@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 struct _XDisplay;
 union _XEvent;
@@ -41,6 +42,17 @@ public:
     };
     void setSizeLimits(Window window, const SizeLimits& limits);
     std::optional<SizeLimits> sizeLimitsOf(Window window) const;
+    // What a window manager or a panel says of the desktop, said in its place: the work area of
+    // each desktop (_NET_WORKAREA) and the desktop shown (_NET_CURRENT_DESKTOP); and a window
+    // manager that names itself (_NET_SUPPORTING_WM_CHECK) and says it tells the frame of a window
+    // before it shows (_NET_REQUEST_FRAME_EXTENTS in _NET_SUPPORTED), but never answers. What it
+    // said goes with it, so that the display is left as it was for the tests after it.
+    struct Area {
+        long x = 0, y = 0, width = 0, height = 0;
+    };
+    void sayWorkAreas(long shown, const std::vector<Area>& areas);
+    void actAsASilentWindowManager();
+
     // The frame a window manager put around a window (_NET_FRAME_EXTENTS); absent without one.
     struct Frame {
         int left = 0, right = 0, top = 0, bottom = 0;
@@ -49,8 +61,11 @@ public:
 
 private:
     void send(Window window, long mask, _XEvent& event);
+    void sayOfTheRoot(const char* property, unsigned long type, const std::vector<long>& values);
 
     _XDisplay* display_ = nullptr;
+    std::vector<unsigned long> said_;  // the root's properties it wrote
+    Window check_ = 0;
 };
 
 }  // namespace TestSupport

@@ -886,7 +886,8 @@ TEST_F(SDLBackendTest, AWindowAnotherProgramDestroysIsClosedAndShowsAnewWhenAske
     picked = nullptr;
 }
 
-// Any other error the display reports is said in one line, and the program goes on.
+// Any other error the display reports is said in one line, up to a number of them, and the program
+// goes on.
 TEST_F(SDLBackendTest, AnyOtherErrorIsSaidInOneLineAndTheProgramGoesOn) {
     auto w = NSWindow::make({0, 0, 120, 80});
     w->makeKeyAndOrderFront();
@@ -901,17 +902,22 @@ TEST_F(SDLBackendTest, AnyOtherErrorIsSaidInOneLineAndTheProgramGoesOn) {
     std::fflush(stderr);
     ::dup2(into, STDERR_FILENO);
     const auto before = WindowBackends::DisplayErrors::shared().counts();
-    // No atom has this number: the display refuses to name it.
-    char* name = XGetAtomName(display, 0x7ffffff);
+    // No atom has this number: the display refuses to name it. Of a run's errors, the first
+    // twenty are said, the last of them saying so.
+    ASSERT_LT(before.said, WindowBackends::DisplayErrors::linesAtMost);
+    const std::size_t more = WindowBackends::DisplayErrors::linesAtMost - before.said + 2;
+    for (std::size_t i = 0; i < more; ++i) EXPECT_EQ(XGetAtomName(display, 0x7ffffff), nullptr);
     ::dup2(kept, STDERR_FILENO);
     ::close(kept);
     ::close(into);
-    EXPECT_EQ(name, nullptr);
-    EXPECT_EQ(WindowBackends::DisplayErrors::shared().counts().said, before.said + 1);
+    EXPECT_EQ(WindowBackends::DisplayErrors::shared().counts().said, before.said + more);
     std::ifstream written(file);
-    std::stringstream line;
-    line << written.rdbuf();
-    EXPECT_EQ(line.str(), std::string(program_invocation_short_name) + ": the display refused request 17.0: BadAtom, about 0x7ffffff; going on\n");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(written, line);) lines.push_back(line);
+    const std::string refused = std::string(program_invocation_short_name) + ": the display refused request 17.0: BadAtom, about 0x7ffffff; going on";
+    ASSERT_EQ(lines.size(), more - 2);
+    EXPECT_EQ(lines.front(), refused);
+    EXPECT_EQ(lines.back(), refused + " (later such errors are not said)");
     std::filesystem::remove(file);
     // Still there, and drawing.
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return TestSupport::showsWhatItDraws(*sdl, *w); }));
@@ -1020,6 +1026,28 @@ TEST_F(SDLBackendTest, LimitsOfItsSizeAnotherProgramWritesArePutBack) {
     intruder.setSizeLimits(own, {0, 0, 1, 1});
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return intruder.sizeLimitsOf(own) == grown; }));
     w->close();
+}
+
+// The room a new window of fixed size has on the screen is the work area of the desktop shown,
+// else the whole screen, less the frame a window manager says it puts around it. Where none runs,
+// or one names itself and says it tells the frame but never does, there is no frame: the second is
+// given up on after a moment.
+TEST_F(SDLBackendTest, TheRoomForAWindowIsTheWorkAreaOfTheDesktopShown) {
+    TestSupport::OtherXClient desktop;
+    ASSERT_TRUE(desktop.connected());
+    const auto [width, height] = desktop.screenSize();
+    {
+        TestSupport::IntrudingXClient panel;
+        ASSERT_TRUE(panel.connected());
+        // Whatever a window manager of an earlier test left behind is said again, of the whole screen.
+        panel.sayWorkAreas(0, {{0, 0, width, height}});
+        EXPECT_EQ(sdl->roomForAWindow(), std::pair(width, height)) << "no window manager";
+        panel.sayWorkAreas(1, {{0, 0, width, height}, {10, 40, width - 10, height - 70}});
+        EXPECT_EQ(sdl->roomForAWindow(), std::pair(width - 10, height - 70)) << "the second desktop shown, a panel on it";
+        panel.actAsASilentWindowManager();
+        EXPECT_EQ(sdl->roomForAWindow(), std::pair(width - 10, height - 70)) << "a window manager that never tells the frame";
+    }
+    EXPECT_EQ(sdl->roomForAWindow(), std::pair(width, height)) << "the display as it was";
 }
 
 }  // namespace
