@@ -770,7 +770,8 @@ TEST_F(AboutClosedWhileStartsHandOverWithAWindowManager, TheApplicationRunsOn) {
     for (; cycle < cycles && first->wait(0) == -2; ++cycle) {
         if (!openAbout(desktop, first->pid())) break;
         if (!TestSupport::WindowManager::run({"xdotool", "key", "Escape"})) break;
-        if (!eventually([&] { return desktop.windowOf(first->pid(), "About Vantrel Zellow") == 0; }, 30)) break;
+        // The menu opens in the window with the focus, once it has come back.
+        if (!eventually([&] { return desktop.windowOf(first->pid(), "About Vantrel Zellow") == 0 && desktop.focus() == main; }, 30)) break;
     }
     done = true;
     laterStarts.join();
