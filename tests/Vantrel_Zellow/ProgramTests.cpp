@@ -30,14 +30,17 @@
 #include "AppTestSupport.hpp"
 #include "CoreGraphics/CGImage.hpp"
 #include "Foundation/Strings.hpp"
+#include "Host/ApplicationHost/ApplicationProgram.hpp"
 #include "Host/AudioHost/Editor/EditCommand.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
 #include "SwiftUI/NSHostingView.hpp"
 #include "TestSupport/Display.hpp"
+#include "TestSupport/IntrudingXClient.hpp"
 #include "TestSupport/OtherXClient.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
 #include "TestSupport/SpawnProcess.hpp"
 #include "TestSupport/WindowManager.hpp"
+#include "TestSupport/XErrorsIgnored.hpp"
 #include "Vantrel_Zellow_Extension/Engine/Settings.hpp"
 
 namespace {
@@ -177,6 +180,9 @@ protected:
         EXPECT_EQ(opened.back().absoluteString(), "vantrelzellow://openAndUpdate");
     }
 
+    // The programs' windows come and go while the test looks at them (a window listed may be gone
+    // when it is asked about).
+    TestSupport::XErrorsIgnored racing;
     std::unique_ptr<LoopbackServer> server;
     std::atomic<int> appChecks{0};
     std::vector<std::pair<std::string, std::string>> environment;
@@ -683,6 +689,127 @@ TEST_F(TheSizeAskedWithAWindowManager, PlacesTheWindowWholeOnTheScreen) {
     EXPECT_GE(y, 0);
     EXPECT_LE(x + width, screenWidth) << "at " << x << "," << y << " on " << screenWidth << "x" << screenHeight;
     EXPECT_LE(y + height, screenHeight) << "at " << x << "," << y << " on " << screenWidth << "x" << screenHeight;
+}
+
+// A window of fixed size asked larger than the screen holds whole (the window manager's frame
+// too) is shown smaller, its proportions kept, whole on the screen; standard error says so.
+TEST_F(TheSizeAskedWithAWindowManager, LargerThanTheScreenItIsMadeSmallerToLieWholeOnIt) {
+    VZ_NEEDS_DISPLAY();
+    VZ_WINDOW_MANAGER(manager);
+    TestSupport::OtherXClient desktop;
+    TestSupport::IntrudingXClient frames;
+    ASSERT_TRUE(desktop.connected() && frames.connected());
+    const auto [screenWidth, screenHeight] = desktop.screenSize();
+    for (const auto& [width, height] : {std::pair{screenWidth - 20, screenHeight + 70}, std::pair{4000, 3000}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        auto app = start({"--seconds", "120", "--size", size}, "sdl");
+        TestSupport::OtherXClient::Window window = 0;
+        ASSERT_TRUE(eventually([&] { return (window = desktop.windowOf(app->pid(), "Vantrel Zellow")) != 0 && frames.frameOf(window); }, 60))
+            << app->err();
+        const auto [shownWidth, shownHeight] = desktop.sizeOf(window);
+        EXPECT_LE(std::abs(double(shownWidth) / shownHeight - double(width) / height), 2.0 / shownHeight) << "its proportions kept";
+        const auto [x, y] = desktop.positionOf(window);
+        const auto frame = *frames.frameOf(window);
+        EXPECT_GE(x - frame.left, 0);
+        EXPECT_GE(y - frame.top, 0);
+        EXPECT_LE(x + shownWidth + frame.right, screenWidth) << "at " << x << "," << y << ", " << shownWidth << "x" << shownHeight;
+        EXPECT_LE(y + shownHeight + frame.bottom, screenHeight) << "at " << x << "," << y << ", " << shownWidth << "x" << shownHeight;
+        const std::string said = app->err();
+        EXPECT_EQ(said.rfind("Vantrel_Zellow: a window of " + size + " does not fit on the screen (room for ", 0), 0u) << said;
+        EXPECT_NE(said.find("): shown at " + std::to_string(shownWidth) + "x" + std::to_string(shownHeight) + ", its proportions kept\n"),
+                  std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        app->terminate();
+        ASSERT_TRUE(eventually([] { return AppKit::ApplicationInstance::runningProcess(identifier) == 0; }, 30));
+    }
+}
+
+// The size fitted into the room: the largest of the same proportions that lies within it, in
+// whole points; a size that fits is left as it is.
+TEST(ApplicationProgramFit, TheLargestSizeOfTheSameProportionsWithinTheRoom) {
+    using ApplicationHost::ApplicationProgram;
+    const struct {
+        CoreGraphics::CGSize size, room, fitted;
+    } cases[] = {
+        {{1900, 1150}, {1916, 1051}, {1736, 1051}},  // too tall
+        {{4000, 3000}, {1916, 1051}, {1401, 1051}},  // too wide and too tall
+        {{3000, 500}, {1916, 1051}, {1916, 319}},    // too wide
+        {{400, 572}, {1916, 1051}, {400, 572}},      // fits
+        {{1916, 1051}, {1916, 1051}, {1916, 1051}},  // exactly
+        {{8192, 1}, {800, 600}, {800, 1}},           // never less than a point
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplicationProgram::fitted(c.size, c.room), c.fitted) << c.size.width << "x" << c.size.height;
+}
+
+// As it was found: under a window manager, About opened from the menu and closed with Escape,
+// again and again, while later starts hand over to the running application every tenth of a
+// second. What the display reports about the About windows gone meanwhile is passed over: the
+// application is still running at the end, and has said nothing.
+class AboutClosedWhileStartsHandOverWithAWindowManager : public ProgramTest {};
+
+TEST_F(AboutClosedWhileStartsHandOverWithAWindowManager, TheApplicationRunsOn) {
+    VZ_NEEDS_DISPLAY();
+    VZ_WINDOW_MANAGER(manager);
+    TestSupport::OtherXClient desktop;
+    TestSupport::OtherXClient::Window main = 0;
+    auto first = startShown(desktop, main);
+    ASSERT_FALSE(HasFailure());
+    std::atomic<bool> done{false};
+    std::atomic<int> handedOver{0}, failed{0};
+    std::thread laterStarts([&] {
+        while (!done) {
+            auto later = start({}, "sdl");
+            ++(later->wait(60) == 0 ? handedOver : failed);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    constexpr int cycles = 8;
+    int cycle = 0;
+    for (; cycle < cycles && first->wait(0) == -2; ++cycle) {
+        if (!openAbout(desktop, first->pid())) break;
+        if (!TestSupport::WindowManager::run({"xdotool", "key", "Escape"})) break;
+        // The menu opens in the window with the focus, once it has come back.
+        if (!eventually([&] { return desktop.windowOf(first->pid(), "About Vantrel Zellow") == 0 && desktop.focus() == main; }, 30)) break;
+    }
+    done = true;
+    laterStarts.join();
+    EXPECT_EQ(cycle, cycles) << "About opened and closed each time: " << first->err();
+    EXPECT_GT(handedOver, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(first->wait(0), -2) << "still running: " << first->err();
+    EXPECT_EQ(first->err(), "");
+}
+
+// Another program destroys the application's window: the application quits as after Ctrl+W of
+// it (status 0, nothing said, no longer the running instance), and a later start shows a welcome
+// window again. `auhost edit` ends as when its window is closed.
+class DestroyedByAnotherProgramWithAWindowManager : public ProgramTest {};
+
+TEST_F(DestroyedByAnotherProgramWithAWindowManager, EachProgramEndsAsWhenItsWindowIsClosed) {
+    VZ_NEEDS_DISPLAY();
+    VZ_WINDOW_MANAGER(manager);
+    TestSupport::OtherXClient desktop;
+    TestSupport::IntrudingXClient intruder;
+    ASSERT_TRUE(intruder.connected());
+    TestSupport::OtherXClient::Window main = 0;
+    auto first = startShown(desktop, main);
+    ASSERT_FALSE(HasFailure());
+    intruder.destroy(main);
+    EXPECT_EQ(first->wait(60), 0) << first->err();
+    EXPECT_EQ(first->err(), "");
+    EXPECT_EQ(AppKit::ApplicationInstance::runningProcess(identifier), 0);
+    auto second = startShown(desktop, main);
+    EXPECT_NE(main, 0u) << "a welcome window again";
+
+    AppProgram editor(std::string(VZ_BINARY_DIR) + "/bin/auhost", {"--extension", appex, "edit", "--seconds", "120"}, path("output"),
+                      {{"VZ_WINDOW_BACKEND", "sdl"}});
+    TestSupport::OtherXClient::Window edited = 0;
+    ASSERT_TRUE(eventually([&] { return (edited = desktop.windowOf(editor.pid())) != 0; }, 60)) << editor.err();
+    intruder.destroy(edited);
+    EXPECT_EQ(editor.wait(60), 0) << editor.err();
+    EXPECT_EQ(editor.err(), "");
 }
 
 // The build's progress as tools/demo.sh shows it while it builds: a line at each twentieth of

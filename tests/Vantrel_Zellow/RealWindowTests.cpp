@@ -13,6 +13,8 @@
 #include "AppKit/StandardAboutPanel.hpp"
 #include "AppTestSupport.hpp"
 #include "Host/ApplicationHost/ApplicationProgram.hpp"
+#include "Host/WindowBackends/DisplayErrors.hpp"
+#include "TestSupport/IntrudingXClient.hpp"
 #include "TestSupport/MenuDeadline.hpp"
 #include "TestSupport/MenuScript.hpp"
 #include "TestSupport/OtherXClient.hpp"
@@ -245,6 +247,64 @@ TEST_F(AppWindow, TheDesktopsShortcutsCloseItsWindowsHideItAndQuit) {
     pushKeys(id, {SDLK_q}, KMOD_LCTRL);
     show(0.1);
     EXPECT_TRUE(app.isTerminated());
+}
+
+// Another program destroys About, then the update window, then the welcome window. Each is closed
+// as from its title bar, and About and the update window open again when asked, each in a new
+// window; with the welcome window gone the application quits, as after Ctrl+W. Nothing the
+// display reports on the way is said: every error is about a window the application had.
+TEST_F(AppWindow, AWindowAnotherProgramDestroysIsClosedAndOpensAgainWhenAsked) {
+    VZ_REAL_WINDOW_BACKEND(backend);
+    TestSupport::IntrudingXClient intruder;
+    ASSERT_TRUE(intruder.connected());
+    launchShown(*backend);
+    show(0.1);
+    auto& app = AppKit::NSApplication::shared();
+    const auto said = WindowBackends::DisplayErrors::shared().counts().said;
+    // Opens the window and gives it to the other program: its X id, 0 when it did not show.
+    auto destroyed = [&](const std::function<std::shared_ptr<AppKit::NSWindow>()>& open) -> unsigned long {
+        auto opened = open();
+        if (!opened || !opened->isVisible()) return 0;
+        sdl->pump();
+        drain();
+        const auto x = sdl->xWindowID(*opened);
+        if (x == 0) return 0;
+        intruder.destroy(x);
+        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !opened->isVisible(); })) << "closed";
+        EXPECT_EQ(sdl->sdlWindowID(*opened), 0u) << "forgotten";
+        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return window->isKeyWindow(); })) << "the welcome window is key again";
+        return x;
+    };
+    auto about = [&] {
+        choose("About");
+        show(0.1);
+        return std::static_pointer_cast<AppKit::NSWindow>(app.aboutPanel());
+    };
+    auto update = [&] {
+        choose("Check for Updates\u2026");
+        return std::static_pointer_cast<AppKit::NSWindow>(waitForAlert());
+    };
+    for (const auto& [name, open] : {std::pair<const char*, std::function<std::shared_ptr<AppKit::NSWindow>()>>{"About", about},
+                                     std::pair<const char*, std::function<std::shared_ptr<AppKit::NSWindow>()>>{"the update window", update}}) {
+        SCOPED_TRACE(name);
+        const auto first = destroyed(open);
+        ASSERT_NE(first, 0u) << "shown";
+        auto again = open();
+        ASSERT_TRUE(again && again->isVisible()) << "opens again";
+        EXPECT_NE(sdl->xWindowID(*again), 0u);
+        EXPECT_NE(sdl->xWindowID(*again), first) << "in a new window";
+        EXPECT_TRUE(again->isKeyWindow());
+        again->close();
+        show(0.1);
+    }
+    ASSERT_FALSE(app.isTerminated());
+    intruder.destroy(sdl->xWindowID(*window));
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] {
+        drain();
+        return app.isTerminated();
+    })) << "it quits";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(WindowBackends::DisplayErrors::shared().counts().said, said);
 }
 
 // At another size the fixed content shows whole, scaled into it on the application's own

@@ -2,15 +2,20 @@
 
 #include <SDL.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -26,11 +31,14 @@
 #include "CoreGraphics/TextLayout.hpp"
 #include "DemoWindow.hpp"
 #include "Host/WindowBackends/BackendSelection.hpp"
+#include "Host/WindowBackends/DisplayErrors.hpp"
 #include "Host/WindowBackends/DisplayProbe.hpp"
 #include "Host/WindowBackends/HeadlessBackend.hpp"
 #include "Host/WindowBackends/SDLBackend.hpp"
 #include "Host/WindowBackends/X11ClipboardText.hpp"
+#include "Host/WindowBackends/X11Window.hpp"
 #include "Dispatch/Clock.hpp"
+#include "TestSupport/IntrudingXClient.hpp"
 #include "TestSupport/MainLoop.hpp"
 #include "TestSupport/MenuScript.hpp"
 #include "TestSupport/OtherXClient.hpp"
@@ -38,6 +46,9 @@
 #include "TestSupport/SpawnProcess.hpp"
 #include "TestSupport/WindowManager.hpp"
 #include "TestSupport/XClipboardPeer.hpp"
+
+// Last: Xlib's macros (None, Bool, ...) would clash with names in the headers above.
+#include <SDL_syswm.h>
 
 using namespace AppKit;
 
@@ -220,6 +231,40 @@ TEST_F(BackendTest, HeadlessWindowsTakeClicksAndWriteTheirPicture) {
     EXPECT_EQ(*back, *w->snapshot());
 }
 
+// An error saying a resource is not there, about a window the program had, is what X gives when
+// another program destroys a window, or takes it off the screen, between two of the program's
+// requests about it: passed over. Once such a window is gone, so is any error of those kinds (what
+// SDL asks of the window gone, and of what it made for it, fails too). Any other error is said.
+// Of the windows had, the last 256 are kept.
+TEST_F(BackendTest, OnlyErrorsOfAWindowTheProgramHadArePassedOver) {
+    // X's codes.
+    constexpr int badValue = 2, badWindow = 3, badPixmap = 4, badAtom = 5, badMatch = 8, badDrawable = 9, badAccess = 10, badAlloc = 11,
+                  badGC = 13;
+    constexpr unsigned long had = 0x7a00001, never = 0x7a00002;
+    WindowBackends::DisplayErrors verdicts;
+    verdicts.remember(had);
+    const struct {
+        int code;
+        unsigned long resource;
+        bool beforeAWindowWent, after;
+    } cases[] = {
+        {badWindow, had, true, true},       {badDrawable, had, true, true},   {badMatch, had, true, true},
+        {badGC, had, true, true},           {badPixmap, had, true, true},     {badWindow, never, false, true},
+        {badDrawable, never, false, true},  {badGC, never, false, true},      {badWindow, 0, false, true},
+        {badAccess, had, false, false},     {badValue, had, false, false},    {badAlloc, had, false, false},
+        {badAtom, never, false, false},     {badValue, never, false, false},
+    };
+    for (const bool went : {false, true}) {
+        if (went) verdicts.windowGone();
+        for (const auto& c : cases)
+            EXPECT_EQ(verdicts.isExpected(c.code, c.resource), went ? c.after : c.beforeAWindowWent)
+                << "error " << c.code << " about " << std::hex << c.resource << (went ? ", a window gone" : "");
+    }
+    for (unsigned long later = 1; later <= 256; ++later) verdicts.remember(0x7b00000 + later);
+    EXPECT_FALSE(verdicts.remembers(had)) << "256 windows later";
+    EXPECT_TRUE(verdicts.remembers(0x7b00001));
+}
+
 // Pixels that differ by more than a little (anti-aliased edges may), in parts per million.
 long differingPixels(const CoreGraphics::CGImage& a, const CoreGraphics::CGImage& b, int tolerance) {
     long differing = 0;
@@ -386,8 +431,8 @@ TEST_F(SDLBackendTest, SDLMouseInputBecomesTheSameEvents) {
 }
 
 // Another program taking the desktop's focus resigns the application and its key window; the
-// focus given back makes the window key again. A window the desktop minimises is not shown on it
-// until it is restored.
+// focus given back makes the window key again. A window taken off the screen is not shown on the
+// desktop until it is back.
 TEST_F(SDLBackendTest, TheDesktopsFocusAndWhatItShowsReachTheApplication) {
     auto& app = NSApplication::shared();
     auto w = showDemoWindow();
@@ -400,10 +445,10 @@ TEST_F(SDLBackendTest, TheDesktopsFocusAndWhatItShowsReachTheApplication) {
     other->giveFocusTo(own);
     EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return app.isActive() && w->isKeyWindow(); }));
 
-    windowEvent(*w, SDL_WINDOWEVENT_MINIMIZED);
-    EXPECT_FALSE(w->occlusionState().contains(OcclusionState::visible()));
-    windowEvent(*w, SDL_WINDOWEVENT_RESTORED);
-    EXPECT_TRUE(w->occlusionState().contains(OcclusionState::visible()));
+    other->unmap(own);
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !shown(*w); }));
+    other->map(own);
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return shown(*w); }));
     w->close();
 }
 
@@ -806,6 +851,233 @@ TEST_F(SDLBackendTest, SubmenusOpenInTheWindowWithTheMouseAndTheArrows) {
         w->close();
     }
     picked = nullptr;
+}
+
+// The display connection SDL shows a window on.
+Display* displayOf(const NSWindow& w, const WindowBackends::SDLBackend& sdl) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* shown = SDL_GetWindowFromID(sdl.sdlWindowID(w));
+    return shown && SDL_GetWindowWMInfo(shown, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : nullptr;
+}
+
+// Another program destroys a window: the program's next request about it fails with an error
+// that is passed over (Xlib's own handler would end the program), the window is closed as from
+// its title bar and forgotten, and showing it again shows a new one. A menu open in it closes
+// with nothing chosen.
+TEST_F(SDLBackendTest, AWindowAnotherProgramDestroysIsClosedAndShowsAnewWhenAskedAgain) {
+    TestSupport::IntrudingXClient intruder;
+    ASSERT_TRUE(intruder.connected());
+    std::vector<std::string> titles;
+    picked = &titles;
+    for (const bool menuOpen : {false, true}) {
+        SCOPED_TRACE(menuOpen ? "its menu open" : "alone");
+        auto w = NSWindow::make({0, 0, 320, 240});
+        auto opener = Runtime::make<MenuOpener>(CGRect{0, 0, 320, 240});
+        w->contentView()->addSubview(opener);
+        opener->menu = NSMenu::make();
+        opener->menu->addItem("Reset", Runtime::Selector("pick:"), "")->setTarget(opener);
+        w->makeKeyAndOrderFront();
+        drain();
+        sdl->pump();
+        const auto first = sdl->xWindowID(*w);
+        ASSERT_NE(first, 0u);
+        const auto before = WindowBackends::DisplayErrors::shared().counts();
+        if (menuOpen) {
+            TestSupport::MenuScript script({[&](const MenuPresentation&) { intruder.destroy(first); }});
+            TestSupport::pushMouse(SDL_MOUSEBUTTONDOWN, sdl->sdlWindowID(*w), 20, 40);
+            TestSupport::pushMouse(SDL_MOUSEBUTTONUP, sdl->sdlWindowID(*w), 20, 40);
+            sdl->pump();
+            drain();
+            EXPECT_EQ(script.opened(), 1);
+            EXPECT_EQ(MenuPresentation::current(), nullptr);
+            EXPECT_TRUE(titles.empty()) << "nothing chosen";
+        } else {
+            intruder.destroy(first);
+            // SDL asks for the window's name and size to change, about a window that is no more.
+            w->setTitle("Gone");
+        }
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !w->isVisible(); })) << "closed";
+        EXPECT_EQ(sdl->sdlWindowID(*w), 0u) << "forgotten";
+        const auto after = WindowBackends::DisplayErrors::shared().counts();
+        if (!menuOpen) {
+            EXPECT_GT(after.passedOver, before.passedOver);
+        }
+        EXPECT_EQ(after.said, before.said);
+
+        w->makeKeyAndOrderFront();
+        drain();
+        const auto second = sdl->xWindowID(*w);
+        EXPECT_NE(second, 0u);
+        EXPECT_NE(second, first);
+        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return TestSupport::showsWhatItDraws(*sdl, *w); })) << "shown anew";
+        w->close();
+    }
+    picked = nullptr;
+}
+
+// Any other error the display reports is said in one line, up to a number of them, and the program
+// goes on.
+TEST_F(SDLBackendTest, AnyOtherErrorIsSaidInOneLineAndTheProgramGoesOn) {
+    auto w = NSWindow::make({0, 0, 120, 80});
+    w->makeKeyAndOrderFront();
+    drain();
+    Display* display = displayOf(*w, *sdl);
+    ASSERT_TRUE(display);
+    const std::string file = std::string(VZ_BINARY_DIR) + "/test-output/display-errors-" + std::to_string(::getpid()) + ".txt";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    const int kept = ::dup(STDERR_FILENO), into = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(kept, 0);
+    ASSERT_GE(into, 0);
+    std::fflush(stderr);
+    ::dup2(into, STDERR_FILENO);
+    const auto before = WindowBackends::DisplayErrors::shared().counts();
+    // No atom has this number: the display refuses to name it. Of a run's errors, the first
+    // twenty are said, the last of them saying so.
+    ASSERT_LT(before.said, WindowBackends::DisplayErrors::linesAtMost);
+    const std::size_t more = WindowBackends::DisplayErrors::linesAtMost - before.said + 2;
+    for (std::size_t i = 0; i < more; ++i) EXPECT_EQ(XGetAtomName(display, 0x7ffffff), nullptr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    ::close(into);
+    EXPECT_EQ(WindowBackends::DisplayErrors::shared().counts().said, before.said + more);
+    std::ifstream written(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(written, line);) lines.push_back(line);
+    const std::string refused = std::string(program_invocation_short_name) + ": the display refused request 17.0: BadAtom, about 0x7ffffff; going on";
+    ASSERT_EQ(lines.size(), more - 2);
+    EXPECT_EQ(lines.front(), refused);
+    EXPECT_EQ(lines.back(), refused + " (later such errors are not said)");
+    std::filesystem::remove(file);
+    // Still there, and drawing.
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return TestSupport::showsWhatItDraws(*sdl, *w); }));
+    w->close();
+}
+
+// The server's time, asked through a window another program has just destroyed, is given up at
+// once (CurrentTime) rather than waited for: the property change it waits for never comes (the
+// server's news that the window's properties went with it is no such change).
+TEST_F(SDLBackendTest, TheServersTimeThroughAWindowThatIsGoneIsGivenUpAtOnce) {
+    TestSupport::IntrudingXClient intruder;
+    ASSERT_TRUE(intruder.connected());
+    auto w = NSWindow::make({0, 0, 120, 80});
+    w->makeKeyAndOrderFront();
+    drain();
+    auto x = WindowBackends::X11Window::of(SDL_GetWindowFromID(sdl->sdlWindowID(*w)));
+    ASSERT_TRUE(x);
+    EXPECT_NE(x->serverTime(), 0u) << "through a window that is there";
+    intruder.destroy(x->id());
+    // A wait with no end would hang the test: the alarm ends the process instead.
+    ::alarm(30);
+    EXPECT_EQ(x->serverTime(), 0u);
+    ::alarm(0);
+    TestSupport::pumpUntil(*sdl, [&] { return !w->isVisible(); });
+}
+
+// What another program sends about a window says nothing of it. Its size is the server's: a
+// ConfigureNotify another program sends, whose size SDL takes, is put right (neither the window
+// nor its picture take that size). It is unseen only when the server says so: neither a
+// VisibilityNotify nor an UnmapNotify sent by another program, nor _NET_WM_STATE_HIDDEN written
+// on it (which SDL takes for a minimise) make a window the server shows stop drawing. Covered and
+// uncovered afterwards, it shows what it draws.
+TEST_F(SDLBackendTest, WhatAnotherProgramSendsAboutAWindowSaysNothingOfIt) {
+    TestSupport::IntrudingXClient intruder;
+    ASSERT_TRUE(intruder.connected());
+    TestSupport::OtherXClient desktop;
+    ASSERT_TRUE(desktop.connected());
+    for (const bool resizable : {false, true}) {
+        SCOPED_TRACE(resizable ? "resizable" : "of fixed size");
+        auto w = NSWindow::make({0, 0, 240, 160}, resizable ? StyleMask::standard() : StyleMask::titled() | StyleMask::closable());
+        auto patch = Runtime::make<Patch>(CGRect{20, 20, 100, 60});
+        w->contentView()->addSubview(patch);
+        w->makeKeyAndOrderFront();
+        drain();
+        const auto own = sdl->xWindowID(*w);
+        SDL_Window* shownIn = SDL_GetWindowFromID(sdl->sdlWindowID(*w));
+        ASSERT_TRUE(own && shownIn);
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return shown(*w) && TestSupport::showsWhatItDraws(*sdl, *w); }));
+        const CGSize size = w->contentSize();
+        double shade = 0;
+        const struct {
+            const char* name;
+            std::function<void()> send;
+        } lies[] = {
+            {"a ConfigureNotify of 65535 x 65535", [&] { intruder.sendConfigure(own, 0, 0, 65535, 65535); }},
+            {"a ConfigureNotify of 1 x 1", [&] { intruder.sendConfigure(own, 30, 30, 1, 1); }},
+            {"a VisibilityNotify: covered whole", [&] { intruder.sendFullyObscured(own); }},
+            {"an UnmapNotify", [&] { intruder.sendUnmapped(own); }},
+            {"_NET_WM_STATE_HIDDEN", [&] { intruder.markHidden(own); }},
+        };
+        for (const auto& lie : lies) {
+            lie.send();
+            // The server has passed it on: SDL reads it as it pumps.
+            sdl->pump();
+            drain();
+            int width = 0, height = 0;
+            SDL_GetWindowSize(shownIn, &width, &height);
+            EXPECT_EQ(std::pair(width, height), std::pair(240, 160)) << lie.name << ": SDL's size";
+            EXPECT_EQ(desktop.sizeOf(own), std::pair(240, 160)) << lie.name << ": the server's";
+            EXPECT_EQ(w->contentSize(), size) << lie.name;
+            EXPECT_TRUE(shown(*w)) << lie.name;
+            patch->color = NSColor::sRGB(0.9, shade += 0.15, 0.1);
+            patch->setNeedsDisplay(true);
+            drain();
+            EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return TestSupport::showsWhatItDraws(*sdl, *w); }, 2)) << lie.name << ": it draws";
+        }
+        desktop.cover();
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return !shown(*w); })) << "covered whole";
+        desktop.unmap(desktop.window());
+        ASSERT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return shown(*w); })) << "uncovered";
+        EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return TestSupport::showsWhatItDraws(*sdl, *w); })) << "its picture, whole";
+        w->close();
+    }
+}
+
+// Limits of its size that another program writes in a window's place (WM_NORMAL_HINTS) are put
+// back, so that a window manager never sizes the window by them.
+TEST_F(SDLBackendTest, LimitsOfItsSizeAnotherProgramWritesArePutBack) {
+    TestSupport::IntrudingXClient intruder;
+    ASSERT_TRUE(intruder.connected());
+    auto w = NSWindow::make({0, 0, 240, 160}, StyleMask::titled() | StyleMask::closable());
+    w->makeKeyAndOrderFront();
+    drain();
+    const auto own = sdl->xWindowID(*w);
+    ASSERT_NE(own, 0u);
+    const auto limits = intruder.sizeLimitsOf(own);
+    ASSERT_TRUE(limits);
+    EXPECT_EQ(*limits, (TestSupport::IntrudingXClient::SizeLimits{240, 160, 240, 160})) << "a window of fixed size";
+    intruder.setSizeLimits(own, {1, 40000, 1, 40000});
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return intruder.sizeLimitsOf(own) == limits; }));
+    // Its own change of size changes them, and they stay so.
+    w->setContentSize({300, 200});
+    drain();
+    const TestSupport::IntrudingXClient::SizeLimits grown{300, 200, 300, 200};
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return intruder.sizeLimitsOf(own) == grown; }));
+    intruder.setSizeLimits(own, {0, 0, 1, 1});
+    EXPECT_TRUE(TestSupport::pumpUntil(*sdl, [&] { return intruder.sizeLimitsOf(own) == grown; }));
+    w->close();
+}
+
+// The room a new window of fixed size has on the screen is the work area of the desktop shown,
+// else the whole screen, less the frame a window manager says it puts around it. Where none runs,
+// or one names itself and says it tells the frame but never does, there is no frame: the second is
+// given up on after a moment.
+TEST_F(SDLBackendTest, TheRoomForAWindowIsTheWorkAreaOfTheDesktopShown) {
+    TestSupport::OtherXClient desktop;
+    ASSERT_TRUE(desktop.connected());
+    const auto [width, height] = desktop.screenSize();
+    {
+        TestSupport::IntrudingXClient panel;
+        ASSERT_TRUE(panel.connected());
+        // Whatever a window manager of an earlier test left behind is said again, of the whole screen.
+        panel.sayWorkAreas(0, {{0, 0, width, height}});
+        EXPECT_EQ(sdl->roomForAWindow(), std::pair(width, height)) << "no window manager";
+        panel.sayWorkAreas(1, {{0, 0, width, height}, {10, 40, width - 10, height - 70}});
+        EXPECT_EQ(sdl->roomForAWindow(), std::pair(width - 10, height - 70)) << "the second desktop shown, a panel on it";
+        panel.actAsASilentWindowManager();
+        EXPECT_EQ(sdl->roomForAWindow(), std::pair(width - 10, height - 70)) << "a window manager that never tells the frame";
+    }
+    EXPECT_EQ(sdl->roomForAWindow(), std::pair(width, height)) << "the display as it was";
 }
 
 }  // namespace

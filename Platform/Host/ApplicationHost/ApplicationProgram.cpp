@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -143,7 +144,8 @@ int ApplicationProgram::run(const Launch& launch) {
         if (window) return;
         window = opened.sharedAs<AppKit::NSWindow>();
         // Before it shows: the window manager places a window by the size it first shows at.
-        if (options_.size) sizeWindow(opened, *options_.size);
+        const CoreGraphics::CGSize asked = options_.size.value_or(opened.contentSize()), size = sizeOnScreen(opened, asked);
+        if (options_.size || size != asked) sizeWindow(opened, size);
     });
     app.activate();
     // Until Quit or the window closes (both stop the loop), or the time asked is up; a picture
@@ -170,6 +172,27 @@ int ApplicationProgram::run(const Launch& launch) {
     runtime.reset();
     instance_.reset();
     return status;
+}
+
+CoreGraphics::CGSize ApplicationProgram::sizeOnScreen(const AppKit::NSWindow& window, CoreGraphics::CGSize asked) {
+    // A resizable window the window manager fits; a picture is of the size asked.
+    if (window.isResizable() || options_.snapshot) return asked;
+    const auto room = WindowBackends::roomForAWindow();
+    if (!room || room->first <= 0 || room->second <= 0) return asked;
+    const CoreGraphics::CGFloat s = window.backingScaleFactor();
+    const CoreGraphics::CGSize points{room->first / s, room->second / s}, size = fitted(asked, points);
+    if (size != asked)
+        err_ << name_ << ": a window of " << asked.width << "x" << asked.height << " does not fit on the screen (room for " << points.width
+             << "x" << points.height << " inside its frame): shown at " << size.width << "x" << size.height << ", its proportions kept\n";
+    return size;
+}
+
+CoreGraphics::CGSize ApplicationProgram::fitted(CoreGraphics::CGSize size, CoreGraphics::CGSize room) {
+    if (size.width <= room.width && size.height <= room.height) return size;
+    // The side that limits it takes the room's whole length.
+    auto whole = [](CoreGraphics::CGFloat length) { return std::max<CoreGraphics::CGFloat>(1, std::floor(length)); };
+    if (room.width * size.height <= room.height * size.width) return {whole(room.width), whole(size.height * room.width / size.width)};
+    return {whole(size.width * room.height / size.height), whole(room.height)};
 }
 
 void ApplicationProgram::sizeWindow(AppKit::NSWindow& window, CoreGraphics::CGSize size) {

@@ -24,7 +24,9 @@ namespace ApplicationHost {
 //    name and URL schemes, which the desktop's cache of handlers then lists), and picks the
 //    window back end (SDL2 on a display, else offscreen, which needs --snapshot or --seconds).
 // 3. The App launches (its initialiser, will-finish-launching, the URLs of the command line,
-//    did-finish-launching, its windows) and runs until it terminates or the seconds are up.
+//    did-finish-launching, its windows) and runs until it terminates or the seconds are up. A
+//    first window of fixed size larger than the screen holds whole (its frame too) is shown
+//    smaller, its proportions kept, and standard error says so; a picture keeps the size asked.
 // 4. The first window's picture is written to the snapshot file (with --snapshot alone, after
 //    its first frames).
 // A run with --snapshot is a picture of its own: it neither hands over nor takes the place of
@@ -48,12 +50,17 @@ public:
     // scaled into it (on the window's background where the proportions differ); a resizable
     // one lays it out anew.
     static void sizeWindow(AppKit::NSWindow& window, CoreGraphics::CGSize size);
+    // `size` made smaller, its proportions kept, so that it lies within `room`; itself where it
+    // does already. Whole points, at least one.
+    static CoreGraphics::CGSize fitted(CoreGraphics::CGSize size, CoreGraphics::CGSize room);
 
     const WindowBackends::WindowOptions& options() const { return options_; }
     const std::vector<Foundation::URL>& urls() const { return urls_; }
 
 private:
     int fail(int status, const std::string& message);
+    // The size the first window is shown at, of the size asked: see step 3.
+    CoreGraphics::CGSize sizeOnScreen(const AppKit::NSWindow& window, CoreGraphics::CGSize asked);
     void registerDesktopEntry();
 
     std::vector<std::string> arguments_;

@@ -66,4 +66,10 @@ Kind installedKind() { return installedAs; }
 
 const std::string& fallbackReason() { return fellBackBecause; }
 
+std::optional<std::pair<int, int>> roomForAWindow() {
+    auto* sdl = dynamic_cast<SDLBackend*>(installed().get());
+    if (!sdl || AppKit::NSApplication::shared().windowBackend() != sdl) return std::nullopt;
+    return sdl->roomForAWindow();
+}
+
 }  // namespace WindowBackends

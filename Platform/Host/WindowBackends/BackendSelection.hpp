@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace AppKit {
 class WindowBackend;
@@ -21,5 +23,9 @@ AppKit::WindowBackend& installWindowBackend(Kind kind);
 Kind installedKind();
 // Why the last automatic choice drew offscreen though a display was set ("" otherwise).
 const std::string& fallbackReason();
+
+// The most a new window of fixed size may measure, in pixels, to be shown whole on the screen
+// the installed back end shows windows on (SDLBackend::roomForAWindow); absent offscreen.
+std::optional<std::pair<int, int>> roomForAWindow();
 
 }  // namespace WindowBackends

@@ -17,12 +17,14 @@
 #include "AppKit/NSWindow.hpp"
 #include "Dispatch/Clock.hpp"
 #include "Foundation/QuotedText.hpp"
+#include "Host/WindowBackends/DisplayErrors.hpp"
 #include "Host/WindowBackends/DisplayProbe.hpp"
 #include "Host/WindowBackends/X11ClipboardText.hpp"
 #include "Host/WindowBackends/X11Window.hpp"
 
 // Last: Xlib's macros (KeyPress, None, ...) would clash with names in the headers above.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 namespace WindowBackends {
 
@@ -33,6 +35,8 @@ using AppKit::NSEvent;
 namespace {
 
 constexpr double displayAnswerSeconds = 2;
+// How long a window manager may take to tell the frame it puts around a window.
+constexpr double frameAnswerSeconds = 0.5;
 
 ModifierFlags flagsFrom(SDL_Keymod mod) {
     ModifierFlags f;
@@ -117,6 +121,10 @@ SDLBackend::SDLBackend() {
     // line of its own to the reason.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // Before SDL's video starts: SDL keeps the handlers it finds and puts them back as it quits,
+    // when the errors of what it last asked, on its own connection and on the one it wakes its
+    // wait with, come in.
+    DisplayErrors::handle();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error("SDL could not open the display " + namedDisplays() + ": " + SDL_GetError());
     // Without a reachable display SDL settles for drawing nowhere; that is no window at all.
@@ -125,7 +133,6 @@ SDLBackend::SDLBackend() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("SDL could not open the display " + namedDisplays());
     }
-    X11Window::endWithALostDisplay();
     // Copy and paste go through the desktop's clipboard. On X a paste takes only what it asks
     // for, where SDL would take all another program offers.
     const bool onX = std::strcmp(driver, "x11") == 0;
@@ -169,8 +176,10 @@ SDLBackend::~SDLBackend() {
         SDL_SetEventFilter(nullptr, nullptr);
         SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     }
-    for (auto& [number, entry] : windows_)
-        if (entry.sdl) SDL_DestroyWindow(entry.sdl);
+    for (auto& [number, entry] : windows_) destroy(entry);
+    // What the display still has to say of them comes while the handlers are the programs': SDL
+    // puts back the ones it found as it quits.
+    if (xdisplay_) XSync(xdisplay_, False);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -190,7 +199,10 @@ void SDLBackend::windowDidOrderFront(AppKit::NSWindow& window) {
         }
         if (auto x = X11Window::of(entry.sdl)) {
             entry.xwindow = x->id();
+            xdisplay_ = x->display();
+            DisplayErrors::shared().remember(entry.xwindow);
             x->prepare(windowClass_, isCentred(window));
+            entry.ownLimits = x->sizeLimits();
         }
     }
     SDL_ShowWindow(entry.sdl);
@@ -201,9 +213,16 @@ void SDLBackend::windowDidOrderFront(AppKit::NSWindow& window) {
 void SDLBackend::windowDidOrderOut(AppKit::NSWindow& window) {
     auto it = windows_.find(window.windowNumber());
     if (it == windows_.end()) return;
-    if (it->second.sdl) SDL_DestroyWindow(it->second.sdl);
+    destroy(it->second);
     windows_.erase(it);
     updateRunLoopSource();
+}
+
+void SDLBackend::destroy(Entry& entry) {
+    if (!entry.sdl) return;
+    // Gone, though its news may not have come yet.
+    if (auto x = X11Window::of(entry.sdl); x && (entry.destroyed || !x->sizeOnServer())) x->answerSDLsWaitToHideIt();
+    SDL_DestroyWindow(std::exchange(entry.sdl, nullptr));
 }
 
 void SDLBackend::updateRunLoopSource() {
@@ -265,6 +284,8 @@ void SDLBackend::windowDidChangeFrame(AppKit::NSWindow& window) {
     const auto size = window.contentSize();
     SDL_SetWindowTitle(it->second.sdl, window.title().c_str());
     SDL_SetWindowSize(it->second.sdl, int(size.width * scale + 0.5), int(size.height * scale + 0.5));
+    // SDL asks for a fixed size through the limits.
+    if (auto x = X11Window::of(it->second.sdl)) it->second.ownLimits = x->sizeLimits();
     window.display();
 }
 
@@ -277,6 +298,8 @@ void SDLBackend::windowDidChangeMiniaturized(AppKit::NSWindow& window) {
 
 void SDLBackend::present(AppKit::NSWindow& window, Entry& entry, Send what) {
     if (!entry.sdl) return;
+    // Never a surface of a size another program made up.
+    undoSentSize(entry);
     auto image = window.snapshot();
     SDL_Surface* target = SDL_GetWindowSurface(entry.sdl);
     if (!target) return;
@@ -361,8 +384,20 @@ bool SDLBackend::admits(const SDL_Event& e) {
     if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& x = e.syswm.msg->msg.x11.event;
     switch (x.type) {
-    // How much of a window shows: to the queue, in order with SDL's own events of its windows.
-    case VisibilityNotify: return true;
+    // How much of a window shows, whether it is gone, and its size limits: to the queue, in order
+    // with SDL's own events of its windows. What another program sends of these tells nothing.
+    case VisibilityNotify:
+    case DestroyNotify:
+    case UnmapNotify: return !x.xany.send_event && entryForX(x.xany.window);
+    case PropertyNotify: return x.xproperty.atom == XA_WM_NORMAL_HINTS && entryForX(x.xproperty.window);
+    case ConfigureNotify:
+        // SDL takes the size of any, and is about to: one of its own size is left alone.
+        if (Entry* entry = entryForX(x.xany.window); entry && x.xconfigure.send_event && entry->sdl) {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(entry->sdl, &width, &height);
+            if (width != x.xconfigure.width || height != x.xconfigure.height) entry->sentSize = std::pair{x.xconfigure.width, x.xconfigure.height};
+        }
+        break;
     case FocusIn: focusCameIn_ = true; break;
     case KeymapNotify:
         // Sent right after the focus came in: the keys held down at that moment, which another
@@ -394,17 +429,9 @@ void SDLBackend::translate(const SDL_Event& e) {
     };
     switch (e.type) {
     case SDL_QUIT: app.terminate(); break;
-    case SDL_SYSWMEVENT: {
-        if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) break;
-        const XEvent& x = e.syswm.msg->msg.x11.event;
-        if (x.type != VisibilityNotify) break;
-        std::shared_ptr<AppKit::NSWindow> w;
-        for (auto& [number, entry] : windows_)
-            if (entry.xwindow == x.xvisibility.window) w = entry.window.lock();
-        // Shaded to its title bar or covered whole, none of it shows.
-        if (w) w->setCoveredOnDesktop(x.xvisibility.state == VisibilityFullyObscured);
+    case SDL_SYSWMEVENT:
+        if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11) translate(e.syswm.msg->msg.x11.event);
         break;
-    }
     case SDL_WINDOWEVENT: {
         // A window already gone (its focus leaving as it is destroyed) is no one's concern.
         auto w = windowFor(e.window.windowID);
@@ -418,7 +445,10 @@ void SDLBackend::translate(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST: focusLeft_ = true; break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: w->setShownOnDesktop(false); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            // SDL believes _NET_WM_STATE, which any program may write: the server has the last word.
+            if (auto it = windows_.find(w->windowNumber()); it == windows_.end() || !shownByServer(it->second)) w->setShownOnDesktop(false);
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -435,6 +465,11 @@ void SDLBackend::translate(const SDL_Event& e) {
             if (auto it = windows_.find(w->windowNumber()); it != windows_.end()) present(*w, it->second, Send::whole);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            if (auto it = windows_.find(w->windowNumber()); it != windows_.end()) undoSentSize(it->second);
+            // A size SDL has left since (one another program made up, put back) is none of the window's.
+            int width = 0, height = 0;
+            SDL_GetWindowSize(SDL_GetWindowFromID(e.window.windowID), &width, &height);
+            if (width != e.window.data1 || height != e.window.data2) break;
             const double s = w->backingScaleFactor();
             w->setContentSize({e.window.data1 / s, e.window.data2 / s});
             break;
@@ -493,6 +528,71 @@ void SDLBackend::translate(const SDL_Event& e) {
     }
     default: break;
     }
+}
+
+void SDLBackend::translate(const XEvent& x) {
+    Entry* entry = entryForX(x.xany.window);
+    auto w = entry ? entry->window.lock() : nullptr;
+    if (!w) return;
+    switch (x.type) {
+    // Shaded to its title bar or covered whole, none of it shows.
+    case VisibilityNotify: w->setCoveredOnDesktop(x.xvisibility.state == VisibilityFullyObscured); break;
+    // SDL reports no unmapping that came after the _NET_WM_STATE it took as hidden already.
+    case UnmapNotify:
+        if (!shownByServer(*entry)) w->setShownOnDesktop(false);
+        break;
+    // Destroyed by another program: closed as from its title bar, without asking, since nothing
+    // is left to keep. What asks for it again shows a new one.
+    case DestroyNotify:
+        if (x.xdestroywindow.window != entry->xwindow) break;
+        entry->destroyed = true;
+        DisplayErrors::shared().windowGone();
+        w->close();
+        break;
+    case PropertyNotify: {
+        auto x11 = X11Window::of(entry->sdl);
+        const auto limits = x11 ? x11->sizeLimits() : std::nullopt;
+        if (entry->ownLimits && limits && *limits != *entry->ownLimits) x11->setSizeLimits(*entry->ownLimits);
+        break;
+    }
+    default: break;
+    }
+}
+
+SDLBackend::Entry* SDLBackend::entryForX(unsigned long xwindow) {
+    for (auto& [number, entry] : windows_)
+        if (entry.xwindow != 0 && entry.xwindow == xwindow) return &entry;
+    return nullptr;
+}
+
+void SDLBackend::undoSentSize(Entry& entry) {
+    const auto sent = std::exchange(entry.sentSize, std::nullopt);
+    if (!sent || !entry.sdl) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(entry.sdl, &width, &height);
+    if (std::pair{width, height} != *sent) return;
+    auto x = X11Window::of(entry.sdl);
+    // The server's size back in SDL, which asks the server for the size it has and reports a change.
+    if (const auto real = x ? x->sizeOnServer() : std::nullopt; real && *real != *sent) SDL_SetWindowSize(entry.sdl, real->first, real->second);
+}
+
+bool SDLBackend::shownByServer(const Entry& entry) {
+    auto x = entry.xwindow ? X11Window::of(entry.sdl) : std::nullopt;
+    return x && x->isViewable();
+}
+
+std::optional<std::pair<int, int>> SDLBackend::roomForAWindow() {
+    // A window of fixed size, as the program's are made, never shown: the window manager tells
+    // the frame it would put around it.
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
+    if (!probe) return std::nullopt;
+    std::optional<std::pair<int, int>> room;
+    if (auto x = X11Window::of(probe)) {
+        DisplayErrors::shared().remember(x->id());
+        room = x->roomOnScreen(frameAnswerSeconds);
+    }
+    SDL_DestroyWindow(probe);
+    return room;
 }
 
 bool SDLBackend::waitForEvents(double timeout) {

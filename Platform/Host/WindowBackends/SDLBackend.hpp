@@ -3,15 +3,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "AppKit/WindowBackend.hpp"
 #include "CoreGraphics/CGImage.hpp"
 #include "Dispatch/RunLoop.hpp"
+#include "Host/WindowBackends/X11Window.hpp"
 
 struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
+union _XEvent;
+struct _XDisplay;
 
 namespace WindowBackends {
 
@@ -26,8 +31,12 @@ namespace WindowBackends {
 // application holds the keyboard focus; brought to the front, a window is brought to the user
 // from wherever the desktop keeps it, another workspace too. A key already held down when the focus comes to
 // one of its windows was pressed elsewhere: what it repeats is no key press here, until it is
-// released. While it shows windows, the main run loop sleeps in SDL's wait for input. Main
-// thread only.
+// released. While it shows windows, the main run loop sleeps in SDL's wait for input.
+// What another program does to a window, or sends about it, is checked with the X server: a window
+// it destroys is closed, as if closed from its title bar; its size is the server's, never one a
+// faked ConfigureNotify gives; it is unseen only when the server says so (not viewable, or
+// covered whole), whatever its _NET_WM_STATE says; and limits of its size that another program
+// set in its place are put back. Main thread only.
 class SDLBackend : public AppKit::WindowBackend {
 public:
     // Initialises SDL's video; throws std::runtime_error with SDL's reason when it cannot.
@@ -57,6 +66,9 @@ public:
     std::uint64_t displaysAsked(const AppKit::NSWindow& window) const;
     // Polls SDL and sends every queued event.
     void pump();
+    // The most a new window of fixed size may measure, in pixels, to be shown whole (its frame
+    // too) on the screen: see X11Window::roomOnScreen. Absent where SDL shows no X windows.
+    std::optional<std::pair<int, int>> roomForAWindow();
 
 private:
     struct Entry {
@@ -69,7 +81,14 @@ private:
         std::uint64_t shownChange = 0;
         SDL_Surface* shownOn = nullptr;
         int shownWidth = 0, shownHeight = 0;
+        // The size of the last ConfigureNotify another program sent, which SDL took as its own.
+        std::optional<std::pair<int, int>> sentSize;
+        // The limits of its size as SDL and the back end asked for them.
+        std::optional<X11Window::SizeLimits> ownLimits;
+        bool destroyed = false;  // by another program
     };
+    // Destroys SDL's window of the entry.
+    static void destroy(Entry& entry);
     // What present() sends of the window's picture: what changed since the picture the window
     // shows, or all of it (the display lost what the window showed).
     enum class Send { changes, whole };
@@ -81,6 +100,14 @@ private:
     // The run loop waits in SDL while there is a window to wake it.
     void updateRunLoopSource();
     std::shared_ptr<AppKit::NSWindow> windowFor(unsigned sdlWindowID) const;
+    // What the display says of one of the windows (its X event), taken in order with SDL's own.
+    void translate(const _XEvent& event);
+    // SDL's size of the window put back to the server's, where SDL took its last size from a
+    // ConfigureNotify another program sent.
+    void undoSentSize(Entry& entry);
+    // Whether the server shows the window (where SDL shows it through X; elsewhere SDL's word).
+    static bool shownByServer(const Entry& entry);
+    Entry* entryForX(unsigned long xwindow);
     // Restored, raised and activated, on its workspace; whether it shows now.
     static bool bringToUser(SDL_Window* window);
     // Placed in the middle of its screen by its program (NSWindow::center).
@@ -90,6 +117,7 @@ private:
     bool admits(const SDL_Event& event);
 
     std::map<int, Entry> windows_;  // by window number
+    _XDisplay* xdisplay_ = nullptr;  // SDL's connection, once it showed a window through X
     std::shared_ptr<Dispatch::RunLoop::InputSource> source_;
     std::uint32_t wakeEvent_ = 0;
     bool focusLeft_ = false;
