@@ -75,6 +75,15 @@ volatile bool deeper = true;
     return descend(depth + 1) + frame[0];
 }
 
+// A page of a file read after the file was cut short of it.
+void readPastAMappedFilesEnd() {
+    const int fd = ::memfd_create("cut short", MFD_CLOEXEC);
+    if (fd < 0 || ::ftruncate(fd, 4096) != 0) return;
+    auto* page = static_cast<volatile char*>(::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0));
+    if (page == MAP_FAILED || ::ftruncate(fd, 0) != 0) return;
+    (void)page[0];
+}
+
 void overflowTheStack() {
     // Soon, however large a stack the test was started with.
     const struct rlimit small {1 << 20, 1 << 20};
@@ -145,6 +154,16 @@ std::vector<Happening> happenings() {
     // Past a breakpoint the program would go on: only ending at once stops the copy there.
     add("ABreakpoint", {}, [](Happening& h) { h.fault = SIGTRAP, h.cause = [] { asm volatile("int3"); }; });
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+    // In the instruction itself, where the compiler's checks of a division do not look.
+    add("ADivisionByZero", {}, [](Happening& h) {
+        h.fault = SIGFPE, h.cause = [] {
+            int dividend = 1, divisor = 0;
+            asm volatile("cltd; idivl %1" : "+a"(dividend) : "r"(divisor) : "edx");
+        };
+    });
+#endif
+    add("AMappedFileCutShort", {}, [](Happening& h) { h.fault = SIGBUS, h.cause = &readPastAMappedFilesEnd; });
     add("ABadAddress", {}, [](Happening& h) { h.fault = SIGSEGV, h.cause = [] { *nowhere = 1; }; });
     add("AStackOverflow", {}, [](Happening& h) { h.fault = SIGSEGV, h.cause = &overflowTheStack; });
     add("ItsOwnAbort", {}, [](Happening& h) { h.fault = SIGABRT, h.cause = [] { std::abort(); }; });
