@@ -357,4 +357,24 @@ TEST_F(Auhost, AFullOrClosedStandardOutputFailsTheCommand) {
         }
 }
 
+// In a sandbox or a chroot without /proc, auhost still finds the built application's extension
+// beside it, by the path it was started by.
+TEST_F(Auhost, WithoutProcItFindsTheBuiltExtensionByThePathItWasStartedBy) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's runtime reads /proc";
+#endif
+    const std::string out = (dir_ / "out.txt").string(), err = (dir_ / "err.txt").string();
+    const std::string auhost = std::string(VZ_BINARY_DIR) + "/bin/auhost";
+    // Status 5: this process may not leave /proc behind in a mount namespace of its own.
+    const std::string withoutProc = "unshare -m --propagation private sh -c 'umount -l /proc 2>/dev/null && test ! -e /proc/self || exit 5; exec \"$@\"' x ";
+    for (const std::string& startedAs : {auhost, std::string("./auhost")}) {
+        SCOPED_TRACE(startedAs);
+        const std::string command = "cd " + std::string(VZ_BINARY_DIR) + "/bin && " + withoutProc + startedAs + " list >" + out + " 2>" + err;
+        const int raw = std::system(command.c_str());
+        if (WIFEXITED(raw) && WEXITSTATUS(raw) == 5) GTEST_SKIP() << "this process may not unmount /proc";
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << fileContents(err);
+        EXPECT_NE(fileContents(out).find("(" + builtAppex.string() + ")"), std::string::npos) << fileContents(out) << fileContents(err);
+    }
+}
+
 }  // namespace

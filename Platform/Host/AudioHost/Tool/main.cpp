@@ -1,3 +1,4 @@
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,9 +22,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // The built application's plug-ins: auhost lives in <build>/bin, the application in <build>.
+// Found through /proc/self/exe, or where /proc is not mounted (a sandbox, a chroot) through the
+// path auhost was started by, which the kernel keeps beside its arguments and which is taken
+// before anything changes the working folder. Empty where neither tells.
 fs::path builtPlugIns() {
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        const auto* startedAs = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+        exe = startedAs ? fs::weakly_canonical(startedAs, ec) : fs::path();
+        if (ec || exe.empty()) return {};
+    }
     return exe.parent_path().parent_path() / "Vantrel_Zellow.app" / "Contents" / "PlugIns";
 }
 
@@ -72,6 +81,7 @@ int run(std::vector<std::string> arguments, std::ostream& out, std::ostream& err
         break;
     }
     if (AudioHost::AudioHostCommand::asksForUsage(arguments)) return AudioHost::AudioHostCommand::showUsage(arguments, out, err);
+    if (where.empty()) throw AudioHost::BadInput("cannot tell where auhost was started from; name the extension bundle with --extension PATH");
     const auto bundles = extensionsAt(where);
     if (arguments[0] == "list") {
         if (arguments.size() > 1) throw AudioHost::BadInput("list takes no arguments");
