@@ -26,6 +26,7 @@
 #include "CoreGraphics/TextLayout.hpp"
 #include "Runtime/FileDescriptor.hpp"
 #include "TestSupport/FifoGuard.hpp"
+#include "TestSupport/MountNamespace.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
 
 using namespace CoreGraphics;
@@ -381,7 +382,7 @@ bool mountTmpfs(const fs::path& path, const std::string& options, unsigned long 
     return ::mount("tmpfs", path.c_str(), "tmpfs", flags, options.c_str()) == 0;
 }
 
-bool ownMountNamespace() { return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0; }
+using TestSupport::ownMountNamespace;
 
 // Whether a child can have mounts of its own.
 bool mountsCanBeMade(const fs::path& scratch) {

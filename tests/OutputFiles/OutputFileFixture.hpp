@@ -23,6 +23,7 @@
 
 #include "OutputFiles/detail/Seams.hpp"
 #include "Runtime/FileDescriptor.hpp"
+#include "TestSupport/MountNamespace.hpp"
 #include "TestSupport/ScratchDirectory.hpp"
 
 namespace OutputFilesTests {
@@ -57,8 +58,7 @@ int inChild(Body body) {
     return status;
 }
 
-// This process in a mount namespace of its own, whose mounts nobody else sees.
-inline bool ownMountNamespace() { return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0; }
+using TestSupport::ownMountNamespace;
 
 // Whether this test may mount and unmount in a namespace of its own (as root, where the system
 // lets it).
