@@ -227,7 +227,7 @@ std::pair<int, int> X11Window::roomOnScreen(double seconds) const {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while ((extents = items(display_, window_, "_NET_FRAME_EXTENTS", XA_CARDINAL, 0, 4)).size() != 4 &&
                std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (extents.size() == 4) {
         // Left, right, top, bottom.
