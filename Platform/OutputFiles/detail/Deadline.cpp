@@ -1,5 +1,7 @@
 #include "OutputFiles/detail/Deadline.hpp"
 
+#include <time.h>
+
 namespace OutputFiles::detail {
 
 namespace {
@@ -15,15 +17,13 @@ long long now() {
 }  // namespace
 
 Deadline Deadline::after(long milliseconds) {
-    const long long at = now() + milliseconds * perMillisecond;
     Deadline d;
-    d.at_.tv_sec = time_t(at / perSecond);
-    d.at_.tv_nsec = long(at % perSecond);
+    d.at_ = now() + milliseconds * perMillisecond;
     return d;
 }
 
 long long Deadline::nanosecondsLeft() const {
-    const long long left = at_.tv_sec * perSecond + at_.tv_nsec - now();
+    const long long left = at_ - now();
     return left > 0 ? left : 0;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <time.h>
 
 namespace OutputFiles::detail {
 
@@ -16,7 +15,7 @@ public:
 private:
     long long nanosecondsLeft() const;
 
-    timespec at_{};
+    long long at_ = 0;  // nanoseconds on the monotonic clock
 };
 
 }  // namespace OutputFiles::detail
