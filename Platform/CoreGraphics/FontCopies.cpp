@@ -5,20 +5,18 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "Runtime/RandomLetters.hpp"
 #include "Runtime/UserFolder.hpp"
 
 namespace CoreGraphics {
@@ -68,19 +66,6 @@ bool isCopyName(std::string_view name) {
     if (digits == std::string_view::npos) return true;
     const std::string_view extension = name.substr(digits);
     return extension[0] == '.' && extension.size() <= 8 && extension.find_first_not_of(copyNameCharacters) == std::string_view::npos;
-}
-
-std::string randomPart() {
-    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    unsigned char bytes[6];
-    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
-        // Only unlikely to meet another's; a name taken is tried again.
-        auto seed = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ std::uint64_t(::getpid()) << 32;
-        for (auto& b : bytes) b = static_cast<unsigned char>(seed >>= 7);
-    }
-    std::string part;
-    for (const unsigned char b : bytes) part += letters[b % letters.size()];
-    return part;
 }
 
 // The names in the folder open as `folder`, read through a description of its own.
@@ -167,7 +152,7 @@ bool FontCopies::makeIn(Runtime::FileDescriptor base, const std::string& basePat
     };
     std::string part, hidden;
     for (int tries = 0;; ++tries) {
-        part = randomPart();
+        part = Runtime::randomLetters(6);
         hidden = "." + std::string(folderPrefix) + part;
         if (::mkdirat(base.get(), hidden.c_str(), 0700) == 0) break;
         if (errno != EEXIST || tries == 100) return fail("no folder for the copies can be made in");

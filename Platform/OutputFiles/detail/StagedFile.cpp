@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 #include "OutputFiles/detail/ClearOfStandardStreams.hpp"
 #include "OutputFiles/detail/ProcessEnd.hpp"
 #include "OutputFiles/detail/Seams.hpp"
 #include "OutputFiles/detail/SignalsHeld.hpp"
 #include "OutputFiles/detail/StagedCopies.hpp"
+#include "Runtime/RandomLetters.hpp"
 
 namespace OutputFiles::detail {
 
@@ -38,11 +38,8 @@ std::unique_ptr<StagedFile> StagedFile::after(int folder, const std::string& fol
     const std::string suffix = ".partial-";
     constexpr std::size_t randomLength = 6;
     const std::string stem = shortenedName(name, nameMax > 0 ? std::size_t(nameMax) : NAME_MAX, suffix.size() + randomLength) + suffix;
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = stem;
-        for (std::size_t i = 0; i < randomLength; ++i) candidate += letters[random() % (sizeof letters - 1)];
+        const std::string candidate = stem + Runtime::randomLetters(randomLength);
         std::unique_ptr<StagedFile> file(new StagedFile(folder, candidate, folderShown + candidate));
         if (file->create(mode)) return file;
         if (errno != EEXIST) {
