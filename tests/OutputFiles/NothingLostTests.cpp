@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -226,11 +225,6 @@ std::vector<Happening> happenings() {
 
 constexpr std::string_view chatterLine = "another thread's line\n", lostLine = "a program: its display is lost\n";
 constexpr long patience = 600;  // how long the writer waits for a lock that is no writer's
-
-// This process as the unprivileged user "nobody", with none of root's groups.
-bool becomeNobody() {
-    return ::setgroups(0, nullptr) == 0 && ::setresgid(nogroup, nogroup, nogroup) == 0 && ::setresuid(nobody, nobody, nobody) == 0;
-}
 
 // This process without /proc, as in a sandbox or a chroot.
 bool withoutProc() { return ownMountNamespace() && ::umount2("/proc", MNT_DETACH) == 0 && ::access("/proc/self", F_OK) != 0; }

@@ -36,6 +36,11 @@ constexpr gid_t nogroup = 65534;
 
 inline bool root() { return ::geteuid() == 0; }
 
+// This process as the unprivileged user "nobody", with none of root's groups.
+inline bool becomeNobody() {
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(nogroup, nogroup, nogroup) == 0 && ::setresuid(nobody, nobody, nobody) == 0;
+}
+
 // Whether a sanitizer's runtime is in this build: it reads /proc itself (as it takes a signal).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool sanitized = true;
@@ -80,8 +85,7 @@ inline std::string inChildAs(bool unprivileged, const std::string& temporaries, 
         ::close(pipe[0]);
         std::string message;
         if (first && !first()) message = std::string("could not prepare: ") + std::strerror(errno);
-        else if (unprivileged && root() &&
-                 (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 || ::setresuid(nobody, nobody, nobody) != 0))
+        else if (unprivileged && root() && !becomeNobody())
             message = "could not become nobody";
         ::setenv("TMPDIR", temporaries.c_str(), 1);
         if (message.empty()) {
