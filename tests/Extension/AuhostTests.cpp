@@ -366,7 +366,7 @@ TEST_F(Auhost, WithoutProcItFindsTheBuiltExtensionByThePathItWasStartedBy) {
     const std::string out = (dir_ / "out.txt").string(), err = (dir_ / "err.txt").string();
     const std::string auhost = std::string(VZ_BINARY_DIR) + "/bin/auhost";
     // Status 5: this process may not leave /proc behind in a mount namespace of its own.
-    const std::string withoutProc = "unshare -m --propagation private sh -c 'umount -l /proc 2>/dev/null && test ! -e /proc/self || exit 5; exec \"$@\"' x ";
+    const std::string withoutProc = "unshare -m true 2>/dev/null || exit 5; unshare -m --propagation private sh -c 'umount -l /proc 2>/dev/null && test ! -e /proc/self || exit 5; exec \"$@\"' x ";
     for (const std::string& startedAs : {auhost, std::string("./auhost")}) {
         SCOPED_TRACE(startedAs);
         const std::string command = "cd " + std::string(VZ_BINARY_DIR) + "/bin && " + withoutProc + startedAs + " list >" + out + " 2>" + err;
